@@ -1,0 +1,91 @@
+#pragma once
+// The files port: open files, folders, attributes, listings and the current directory.
+// Paths are 8-bit strings in the platform's own syntax (Style()).
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/paths.h"
+
+namespace tessaro::platform {
+
+enum class SeekOrigin { Begin, Current, End };
+
+// An open file. Moves bytes; never throws.
+class File {
+ public:
+  virtual ~File() = default;
+  // Reads up to size bytes at the position; returns the count read (0 at the end or on failure).
+  virtual std::size_t Read(void* buffer, std::size_t size) = 0;
+  // Writes size bytes at the position; returns the count written (0 on failure).
+  virtual std::size_t Write(const void* data, std::size_t size) = 0;
+  // Moves the position; returns the new position, or -1 on failure.
+  virtual std::int64_t Seek(std::int64_t offset, SeekOrigin origin) = 0;
+  // The file's length in bytes, or -1 on failure.
+  virtual std::int64_t Size() = 0;
+  // Ends the file at the current position; false on failure.
+  virtual bool Truncate() = 0;
+};
+
+enum class FileAccess { Read, Write, ReadWrite };
+enum class FileShare { None, Read, ReadWrite };
+enum class FileDisposition { OpenExisting, CreateAlways };
+
+// File attribute bits, with the values Windows uses. On Linux: ReadOnly when the owner may not
+// write, Hidden for names beginning with ".", Directory for folders; System is never set.
+enum FileAttribute : std::uint32_t {
+  kAttrReadOnly = 0x01,
+  kAttrHidden = 0x02,
+  kAttrSystem = 0x04,
+  kAttrDirectory = 0x10,
+  kAttrArchive = 0x20,
+  kAttrNormal = 0x80,
+};
+
+struct FolderEntry {
+  std::string name;          // name only, no folder part
+  std::uint32_t attributes;  // FileAttribute bits
+};
+
+class Files {
+ public:
+  virtual ~Files() = default;
+
+  // The path syntax of this file system.
+  virtual PathStyle Style() const = 0;
+
+  // Opens a file. CreateAlways creates or truncates it; on Linux it never follows a symbolic
+  // link at the last component. Returns nullptr when the file can't be opened.
+  virtual std::unique_ptr<File> Open(const std::string& path, FileAccess access, FileShare share,
+                                     FileDisposition disposition) = 0;
+
+  virtual bool FileExists(const std::string& path) = 0;    // an existing file, not a folder
+  virtual bool FolderExists(const std::string& path) = 0;  // an existing folder (a link to one counts)
+  // True when the path itself is a symbolic link (never on Windows).
+  virtual bool IsSymbolicLink(const std::string& path) = 0;
+
+  virtual bool CreateFolder(const std::string& path) = 0;  // one level; false when it can't
+  virtual bool RemoveFolder(const std::string& path) = 0;  // an empty folder; false when it can't
+  virtual bool DeleteFile(const std::string& path) = 0;    // false when it can't (also for folders)
+
+  // The attribute bits of a file or folder; nullopt when it doesn't exist.
+  virtual std::optional<std::uint32_t> GetAttributes(const std::string& path) = 0;
+  virtual bool SetAttributes(const std::string& path, std::uint32_t attributes) = 0;
+
+  // The entries of a folder, "." and ".." excluded. Entries marked hidden or system are listed
+  // only when includeHiddenAndSystem is true (a Windows search without those bits in its mask
+  // skips them). Symbolic links are listed without the directory bit, so walks never enter them.
+  virtual std::vector<FolderEntry> List(const std::string& folder, bool includeHiddenAndSystem) = 0;
+
+  virtual std::string CurrentDirectory() = 0;
+  virtual bool SetCurrentDirectory(const std::string& path) = 0;
+};
+
+// The files of the machine this program runs on.
+Files& SystemFiles();
+
+}  // namespace tessaro::platform

@@ -1,0 +1,169 @@
+// POSIX implementation of the files port.
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+
+namespace tessaro::platform {
+namespace {
+
+class PosixFile final : public File {
+ public:
+  explicit PosixFile(int fd) : fd_(fd) {}
+  ~PosixFile() override { ::close(fd_); }
+  PosixFile(const PosixFile&) = delete;
+  PosixFile& operator=(const PosixFile&) = delete;
+
+  std::size_t Read(void* buffer, std::size_t size) override {
+    std::size_t done = 0;
+    while (done < size) {
+      ssize_t n = ::read(fd_, static_cast<char*>(buffer) + done, size - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    return done;
+  }
+
+  std::size_t Write(const void* data, std::size_t size) override {
+    std::size_t done = 0;
+    while (done < size) {
+      ssize_t n = ::write(fd_, static_cast<const char*>(data) + done, size - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    return done;
+  }
+
+  std::int64_t Seek(std::int64_t offset, SeekOrigin origin) override {
+    int whence = origin == SeekOrigin::Begin ? SEEK_SET : origin == SeekOrigin::Current ? SEEK_CUR : SEEK_END;
+    off_t r = ::lseek(fd_, static_cast<off_t>(offset), whence);
+    return r < 0 ? -1 : static_cast<std::int64_t>(r);
+  }
+
+  std::int64_t Size() override {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) return -1;
+    return static_cast<std::int64_t>(st.st_size);
+  }
+
+  bool Truncate() override {
+    off_t pos = ::lseek(fd_, 0, SEEK_CUR);
+    return pos >= 0 && ::ftruncate(fd_, pos) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+class PosixFiles final : public Files {
+ public:
+  PathStyle Style() const override { return PathStyle::Posix; }
+
+  std::unique_ptr<File> Open(const std::string& path, FileAccess access, FileShare /*share*/,
+                             FileDisposition disposition) override {
+    int flags = O_CLOEXEC;
+    flags |= access == FileAccess::Read ? O_RDONLY : access == FileAccess::Write ? O_WRONLY : O_RDWR;
+    if (disposition == FileDisposition::CreateAlways) flags |= O_CREAT | O_TRUNC | O_NOFOLLOW;
+    int fd = ::open(path.c_str(), flags, 0644);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+      ::close(fd);
+      return nullptr;
+    }
+    return std::make_unique<PosixFile>(fd);
+  }
+
+  bool FileExists(const std::string& path) override {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  }
+
+  bool FolderExists(const std::string& path) override {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  }
+
+  bool IsSymbolicLink(const std::string& path) override {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+  }
+
+  bool CreateFolder(const std::string& path) override { return ::mkdir(path.c_str(), 0755) == 0; }
+  bool RemoveFolder(const std::string& path) override { return ::rmdir(path.c_str()) == 0; }
+
+  bool DeleteFile(const std::string& path) override {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    return ::unlink(path.c_str()) == 0;
+  }
+
+  std::optional<std::uint32_t> GetAttributes(const std::string& path) override {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return std::nullopt;
+    return AttributesOf(path, st);
+  }
+
+  bool SetAttributes(const std::string& path, std::uint32_t attributes) override {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) return false;
+    mode_t mode = st.st_mode & 07777;
+    if (attributes & kAttrReadOnly)
+      mode &= static_cast<mode_t>(~(S_IWUSR | S_IWGRP | S_IWOTH));
+    else
+      mode |= S_IWUSR;
+    return ::chmod(path.c_str(), mode) == 0;
+  }
+
+  std::vector<FolderEntry> List(const std::string& folder, bool includeHiddenAndSystem) override {
+    std::vector<FolderEntry> entries;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return entries;
+    while (dirent* e = ::readdir(dir)) {
+      std::string name = e->d_name;
+      if (name == "." || name == "..") continue;
+      struct stat st {};
+      std::string full = JoinPath(PathStyle::Posix, folder, name);
+      if (::lstat(full.c_str(), &st) != 0) continue;
+      std::uint32_t attributes = AttributesOf(full, st);
+      if (!includeHiddenAndSystem && (attributes & (kAttrHidden | kAttrSystem))) continue;
+      entries.push_back({std::move(name), attributes});
+    }
+    ::closedir(dir);
+    return entries;
+  }
+
+  std::string CurrentDirectory() override {
+    char buffer[PATH_MAX];
+    return ::getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
+  }
+
+  bool SetCurrentDirectory(const std::string& path) override { return ::chdir(path.c_str()) == 0; }
+
+ private:
+  static std::uint32_t AttributesOf(const std::string& path, const struct stat& st) {
+    std::uint32_t a = 0;
+    if (S_ISDIR(st.st_mode)) a |= kAttrDirectory;
+    if (!(st.st_mode & S_IWUSR)) a |= kAttrReadOnly;
+    std::string name = ExtractFileName(PathStyle::Posix, path);
+    if (!name.empty() && name[0] == '.') a |= kAttrHidden;
+    if (a == 0) a = kAttrNormal;
+    return a;
+  }
+};
+
+}  // namespace
+
+Files& SystemFiles() {
+  static PosixFiles files;
+  return files;
+}
+
+}  // namespace tessaro::platform

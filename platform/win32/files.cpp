@@ -1,0 +1,136 @@
+// Win32 implementation of the files port.
+#include "platform/files.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+namespace tessaro::platform {
+namespace {
+
+class Win32File final : public File {
+ public:
+  explicit Win32File(HANDLE handle) : handle_(handle) {}
+  ~Win32File() override { ::CloseHandle(handle_); }
+  Win32File(const Win32File&) = delete;
+  Win32File& operator=(const Win32File&) = delete;
+
+  std::size_t Read(void* buffer, std::size_t size) override {
+    std::size_t done = 0;
+    while (done < size) {
+      DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size - done, 1u << 30));
+      DWORD n = 0;
+      if (!::ReadFile(handle_, static_cast<char*>(buffer) + done, chunk, &n, nullptr) || n == 0) break;
+      done += n;
+    }
+    return done;
+  }
+
+  std::size_t Write(const void* data, std::size_t size) override {
+    std::size_t done = 0;
+    while (done < size) {
+      DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size - done, 1u << 30));
+      DWORD n = 0;
+      if (!::WriteFile(handle_, static_cast<const char*>(data) + done, chunk, &n, nullptr) || n == 0) break;
+      done += n;
+    }
+    return done;
+  }
+
+  std::int64_t Seek(std::int64_t offset, SeekOrigin origin) override {
+    DWORD method = origin == SeekOrigin::Begin ? FILE_BEGIN : origin == SeekOrigin::Current ? FILE_CURRENT : FILE_END;
+    LARGE_INTEGER distance;
+    distance.QuadPart = offset;
+    LARGE_INTEGER result;
+    if (!::SetFilePointerEx(handle_, distance, &result, method)) return -1;
+    return result.QuadPart;
+  }
+
+  std::int64_t Size() override {
+    LARGE_INTEGER size;
+    return ::GetFileSizeEx(handle_, &size) ? size.QuadPart : -1;
+  }
+
+  bool Truncate() override { return ::SetEndOfFile(handle_) != 0; }
+
+ private:
+  HANDLE handle_;
+};
+
+class Win32Files final : public Files {
+ public:
+  PathStyle Style() const override { return PathStyle::Windows; }
+
+  std::unique_ptr<File> Open(const std::string& path, FileAccess access, FileShare share,
+                             FileDisposition disposition) override {
+    DWORD desired = access == FileAccess::Read    ? GENERIC_READ
+                    : access == FileAccess::Write ? GENERIC_WRITE
+                                                  : GENERIC_READ | GENERIC_WRITE;
+    DWORD shareMode = share == FileShare::None   ? 0
+                      : share == FileShare::Read ? FILE_SHARE_READ
+                                                 : FILE_SHARE_READ | FILE_SHARE_WRITE;
+    DWORD creation = disposition == FileDisposition::OpenExisting ? OPEN_EXISTING : CREATE_ALWAYS;
+    HANDLE h = ::CreateFileA(path.c_str(), desired, shareMode, nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return nullptr;
+    return std::make_unique<Win32File>(h);
+  }
+
+  bool FileExists(const std::string& path) override {
+    DWORD a = ::GetFileAttributesA(path.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+  }
+
+  bool FolderExists(const std::string& path) override {
+    DWORD a = ::GetFileAttributesA(path.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+  }
+
+  bool IsSymbolicLink(const std::string&) override { return false; }
+
+  bool CreateFolder(const std::string& path) override { return ::CreateDirectoryA(path.c_str(), nullptr) != 0; }
+  bool RemoveFolder(const std::string& path) override { return ::RemoveDirectoryA(path.c_str()) != 0; }
+  bool DeleteFile(const std::string& path) override { return ::DeleteFileA(path.c_str()) != 0; }
+
+  std::optional<std::uint32_t> GetAttributes(const std::string& path) override {
+    DWORD a = ::GetFileAttributesA(path.c_str());
+    if (a == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+    return static_cast<std::uint32_t>(a);
+  }
+
+  bool SetAttributes(const std::string& path, std::uint32_t attributes) override {
+    return ::SetFileAttributesA(path.c_str(), attributes) != 0;
+  }
+
+  std::vector<FolderEntry> List(const std::string& folder, bool includeHiddenAndSystem) override {
+    std::vector<FolderEntry> entries;
+    WIN32_FIND_DATAA data;
+    HANDLE h = ::FindFirstFileA(JoinPath(PathStyle::Windows, folder, "*.*").c_str(), &data);
+    if (h == INVALID_HANDLE_VALUE) return entries;
+    do {
+      std::string name = data.cFileName;
+      if (name == "." || name == "..") continue;
+      if (!includeHiddenAndSystem && (data.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)))
+        continue;
+      entries.push_back({std::move(name), static_cast<std::uint32_t>(data.dwFileAttributes)});
+    } while (::FindNextFileA(h, &data));
+    ::FindClose(h);
+    return entries;
+  }
+
+  std::string CurrentDirectory() override {
+    char buffer[MAX_PATH + 1];
+    DWORD n = ::GetCurrentDirectoryA(sizeof buffer, buffer);
+    return n > 0 && n < sizeof buffer ? std::string(buffer, n) : std::string();
+  }
+
+  bool SetCurrentDirectory(const std::string& path) override { return ::SetCurrentDirectoryA(path.c_str()) != 0; }
+};
+
+}  // namespace
+
+Files& SystemFiles() {
+  static Win32Files files;
+  return files;
+}
+
+}  // namespace tessaro::platform
