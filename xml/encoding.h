@@ -1,0 +1,35 @@
+#pragma once
+// Character encodings. The reader takes every byte as one character and transcodes nothing; the
+// encoding declaration of a document is only stored, and a UTF-16 document is refused.
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace tessaro::xml {
+
+// The parser's DefaultEncoding property: stored and published, consulted by no reading or writing.
+enum class TEncoding { n_sup, US_ASCII };
+
+inline constexpr TEncoding kDefaultEncoding = TEncoding::n_sup;
+
+// "n_sup" and "US_ASCII", the names under which the values are published.
+std::string_view EncodingName(TEncoding encoding);
+// The value of a published name (exact spelling), or nullopt.
+std::optional<TEncoding> EncodingFromName(std::string_view name);
+
+inline constexpr std::string_view kUtf16RefusedMessage =
+    "16-bit documents are not supported in this version of XMLParser.";
+
+// True when the input starts with FF FE or FE FF.
+bool StartsWithUtf16ByteOrderMark(std::string_view firstBytes);
+
+// Raised when a document starts with a UTF-16 byte-order mark; carries kUtf16RefusedMessage and
+// no line number or file name.
+class EUtf16Refused : public std::runtime_error {
+ public:
+  EUtf16Refused();
+};
+
+}  // namespace tessaro::xml
