@@ -2,6 +2,9 @@
 #include "platform/files.h"
 
 #include <windows.h>
+// The port's method names are plain words; windows.h maps these to its A/W variants.
+#undef DeleteFile
+#undef SetCurrentDirectory
 
 #include <algorithm>
 
