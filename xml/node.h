@@ -1,0 +1,115 @@
+#pragma once
+// The root of the XML document model. Every node of a document, the declarations of its DTD
+// included, is one TIcXMLNode. Siblings are chained through the nodes themselves: a node owns
+// the sibling after it, and the list that holds the chain (TIcNodeList) owns the first one.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tessaro::xml {
+
+class TIcNodeList;
+class TIcXMLDocument;
+class TXMLStream;
+
+// The kind of a node. The codes are the library's own and differ from DOM's above 4; content
+// particles overwrite theirs with an occurrence indicator, so any byte may appear.
+using TNodeType = std::uint8_t;
+
+namespace NodeType {
+// In the typed lookups of TIcNodeList: no type, that is the first node's kind.
+inline constexpr TNodeType Any = 0;
+inline constexpr TNodeType Element = 1;
+inline constexpr TNodeType Attribute = 2;
+inline constexpr TNodeType Text = 3;
+inline constexpr TNodeType CData = 4;
+inline constexpr TNodeType Comment = 5;
+inline constexpr TNodeType ProcessingInstruction = 6;
+inline constexpr TNodeType Reference = 7;
+inline constexpr TNodeType ElementDecl = 8;
+inline constexpr TNodeType AttDef = 9;
+inline constexpr TNodeType EntityDecl = 10;
+inline constexpr TNodeType Notation = 11;
+inline constexpr TNodeType DocumentType = 12;
+inline constexpr TNodeType Document = 13;
+inline constexpr TNodeType ContentParticle = 17;
+inline constexpr TNodeType AttListDecl = 18;
+inline constexpr TNodeType Enumeration = 23;
+inline constexpr TNodeType EnumerationValue = 24;
+}  // namespace NodeType
+
+class TIcXMLNode {
+ public:
+  // A node with that name, owner document and type; empty value, no parent, no siblings. The
+  // name is not checked here: the classes whose names must be XML names check them themselves.
+  TIcXMLNode(std::string name, TIcXMLDocument* ownerDocument, TNodeType nodeType);
+  // Releases the chain of siblings after this node too, without recursion however long the
+  // chain or deep the trees below it.
+  virtual ~TIcXMLNode();
+
+  TIcXMLNode(const TIcXMLNode&) = delete;
+  TIcXMLNode& operator=(const TIcXMLNode&) = delete;
+
+  // Writes the node as XML text at the indent (a count of spaces). A node without its own
+  // writer writes its name, one space and its value.
+  virtual void WriteToStream(TXMLStream& stream, int indent);
+  // Checks the node against the document's declarations; does nothing here.
+  virtual void Validate();
+  // Rewrites the value by the node's value rule (entity and character references, white
+  // space). The rules belong to the node classes that have one; a node without a rule keeps its
+  // value as it is.
+  virtual void NormalizeValue();
+  // The raw neighbours in the list that holds the node, of any type; none at the ends.
+  virtual TIcXMLNode* previousSibling() const;
+  virtual TIcXMLNode* nextSibling() const;
+  // A detached copy owned by the caller: here a plain TIcXMLNode with name, owner document,
+  // type and value (subclasses copy more).
+  virtual std::unique_ptr<TIcXMLNode> cloneNode() const;
+
+  const std::string& nodeName() const { return FName; }
+  // Replaces the name as is (the reader renames a document type it meets again).
+  void SetNodeName(std::string name) { FName = std::move(name); }
+  // The value as is: no normalisation either way.
+  const std::string& nodeValue() const { return FValue; }
+  void setNodeValue(std::string value) { FValue = std::move(value); }
+  TNodeType nodeType() const { return FNodeType; }
+  void setNodeType(TNodeType nodeType) { FNodeType = nodeType; }
+  // May be none for nodes of temporary lists.
+  TIcXMLDocument* ownerDocument() const { return FOwnerDocument; }
+  void SetOwnerDocument(TIcXMLDocument* document) { FOwnerDocument = document; }
+  // The owner node of the list that holds this node; none while it is in no list (and in a list
+  // without owner node).
+  TIcXMLNode* parentNode() const { return FParent; }
+  // Marks the node as belonging to a holder that keeps it in a list without owner node. A node
+  // with a parent is refused by every list until the parent is cleared again.
+  void SetParentNode(TIcXMLNode* parent) { FParent = parent; }
+  // The first later sibling whose type equals this node's; none when there is none.
+  TIcXMLNode* NextSameType() const;
+
+ protected:
+  // Returns name when it is an XML name, else raises EIcDOMException code 5
+  // ("TIcXMLDocument.TIcXMLNode.Create("<name>"): invalid character(s) for name"). Constructors
+  // of named nodes pass their name through it.
+  static const std::string& CheckedName(const std::string& name);
+
+ private:
+  friend class TIcNodeList;
+
+  // Releases a chain of nodes linked by FNextSibling. Releasing a node that owns further chains
+  // (siblings, child lists) queues them here instead of releasing them from inside its own
+  // destructor, so the stack stays flat for any length and depth. tail, when known, saves a walk.
+  static void ReleaseChain(std::unique_ptr<TIcXMLNode> head, TIcXMLNode* tail) noexcept;
+
+  std::string FName;
+  std::string FValue;
+  TNodeType FNodeType;
+  TIcXMLDocument* FOwnerDocument;
+  TIcXMLNode* FParent = nullptr;
+  TIcXMLNode* FPreviousSibling = nullptr;
+  std::unique_ptr<TIcXMLNode> FNextSibling;  // owns the rest of the chain
+  TIcNodeList* FList = nullptr;              // the list whose chain holds the node
+};
+
+}  // namespace tessaro::xml
