@@ -1,0 +1,110 @@
+#pragma once
+// Unpacking a book package into the book folder <cache root>/Tessaro/SE/<book id>.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "launcher/extraction_progress.h"
+#include "launcher/package_format.h"
+#include "platform/files.h"
+#include "platform/places.h"
+
+namespace tessaro::launcher {
+
+// An error while reading the package or writing a file: the package can't be opened, it ends
+// before a field or an entry's data does, or a target file can't be created or written.
+class ExtractError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Splits an entry name (or the main file name) into the components of a path below the book
+// folder. False, with no components, for a name that could leave the folder (see SplitEntryName)
+// and, in Windows style, for a component that names a device ("CON", "nul.txt", "COM1").
+bool SplitBookEntryName(PathStyle style, std::string_view name, std::vector<std::string>& components);
+
+// True when id can serve as the name of one folder: not empty, no separator, no drive or stream
+// colon, not made of dots and blanks only, and (Windows style) not a device name.
+bool IsSafeBookId(PathStyle style, std::string_view id);
+
+class TExtractBook {
+ public:
+  // Entries are copied through one buffer of this size, whatever the size of an entry.
+  static constexpr std::size_t kCopyBufferSize = std::size_t{1} << 20;
+  // Longest entry name (up to its first NUL) that is accepted; longer names make Extract false.
+  static constexpr std::size_t kMaxEntryNameLength = 4096;
+
+  // files and places are used for every file operation; progressFactory makes the dialog shown
+  // while the entries are written.
+  TExtractBook(platform::Files& files, platform::Places& places, ProgressFactory progressFactory);
+  ~TExtractBook();
+  TExtractBook(const TExtractBook&) = delete;
+  TExtractBook& operator=(const TExtractBook&) = delete;
+
+  // Finds the package at the end of sourceFile, reads its header and unpacks every entry into the
+  // book folder. True only when all entries were written. False, without an error, when the file
+  // holds no package (no trailer within the last 8,000 bytes, a header size other than 1024), the
+  // table's count differs from the header's, the book id is not a safe folder name, an entry has a
+  // data length below 1 or an unsafe name, a symbolic link stands in the book folder where a file or
+  // folder is to go, or the user aborts between entries. Entries written before a failure stay.
+  // Throws ExtractError when the file can't be opened, when a field or an entry's data runs past
+  // the end of the file (nothing is written for that entry), or when a target file can't be
+  // created or fully written. The file is closed and the dialog destroyed in every case.
+  bool Extract(const std::string& sourceFile);
+
+  // The book folder joined with the main file name; "" when there is no book folder yet or the
+  // main file name is empty or unsafe (see SplitBookEntryName).
+  std::string MainFilePath() const;
+
+  // The header's keep-files flag: true only when its byte is exactly 1.
+  bool FKeepFiles() const { return FKeepFilesFlag; }
+
+  // Deletes the book folder with everything in it, when it is known and exists.
+  void DiscardBookFolder();
+
+  const std::string& BookFolder() const { return FBookFolder; }  // "" until the count check passed
+  const std::string& BookId() const { return FBookId; }
+  const std::string& MainFileName() const { return FMainFileName; }
+  const std::string& SourceFile() const { return FSourceFile; }
+
+ private:
+  bool FindTrailer();
+  bool ReadHeader();
+  bool ExtractAll();
+  bool ExtractEntry();
+
+  void SeekTo(std::int64_t position);
+  void ReadExact(void* buffer, std::size_t size);
+  std::uint32_t ReadU32();
+  std::int64_t Remaining() const { return fileSize_ - position_; }
+  std::uint32_t HeaderU32(std::size_t offset) const;
+  std::string HeaderText(std::size_t offset, std::size_t width) const;
+  bool PathHasLink(const std::vector<std::string>& components) const;
+  void CopyData(const std::string& target, std::int64_t length);
+
+  platform::Files& files_;
+  platform::Places& places_;
+  ProgressFactory progressFactory_;
+
+  std::unique_ptr<platform::File> FStream;
+  std::string FBookFolder;
+  std::string FSourceFile;
+  std::string FBookId;
+  std::string FMainFileName;
+  bool FKeepFilesFlag = false;
+  std::array<std::uint8_t, package::kHeaderSize> FHeader{};
+  std::unique_ptr<ExtractionProgress> FProgress;
+
+  std::int64_t fileSize_ = 0;
+  std::int64_t position_ = 0;
+  std::int64_t trailerEnd_ = 0;
+  std::vector<char> copyBuffer_;
+};
+
+}  // namespace tessaro::launcher
