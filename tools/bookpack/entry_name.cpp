@@ -1,0 +1,32 @@
+#include "tools/bookpack/entry_name.h"
+
+#include <string>
+#include <vector>
+
+#include "common/paths.h"
+
+namespace tessaro::bookpack {
+
+std::optional<std::string> EntryNameProblem(std::string_view name) {
+  if (name.empty()) return "empty name";
+  for (unsigned char c : name) {
+    if (c < 0x20 || c >= 0x7F) return "name holds a byte that is not printable ASCII";
+    if (std::string_view("<>:\"/|?*").find(static_cast<char>(c)) != std::string_view::npos)
+      return std::string("name holds '") + static_cast<char>(c) + "', which Windows file names can't";
+  }
+  if (name.front() == '\\') return "name begins with a separator";
+  if (name.back() == '\\') return "name ends with a separator";
+  if (name.find("\\\\") != std::string_view::npos) return "name holds an empty folder component";
+  std::vector<std::string> components;
+  if (!SplitEntryName(name, components)) return "name would leave the book folder";
+  return std::nullopt;
+}
+
+std::string ToEntryName(std::string_view relativePath) {
+  std::string name(relativePath);
+  for (char& c : name)
+    if (c == '/') c = '\\';
+  return name;
+}
+
+}  // namespace tessaro::bookpack

@@ -1,0 +1,19 @@
+#pragma once
+// The names a package entry may have. The launcher joins entry names to the book folder on
+// Windows and Linux, so a name must mean the same file on both and stay below that folder.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tessaro::bookpack {
+
+// Why the name can't be an entry name, or nullopt when it can. Accepted: components separated by
+// "\", each made of printable ASCII other than the characters Windows forbids in file names
+// (< > : " / | ? *), not made of dots and blanks only; no leading, trailing or doubled separator.
+std::optional<std::string> EntryNameProblem(std::string_view name);
+
+// A relative path written with "/" or "\" separators, turned into entry-name form ("\" only).
+std::string ToEntryName(std::string_view relativePath);
+
+}  // namespace tessaro::bookpack
