@@ -38,8 +38,9 @@ void TInputBuffer::LoadStream(TXMLStream& stream) {
 char TInputBuffer::ReadNext() {
   for (;;) {
     ++position_;
-    const char c = position_ <= kFirstSentinel ? (*first_)[position_]
-                                               : (*second_)[position_ - kSecondStart];
+    const char c = position_ <= kFirstSentinel
+                       ? (*first_)[static_cast<std::size_t>(position_)]
+                       : (*second_)[static_cast<std::size_t>(position_ - kSecondStart)];
     if (c != '\0') return c;
     if (position_ == kFirstSentinel) {
       if (reload_) {
@@ -62,13 +63,8 @@ char TInputBuffer::ReadNext() {
   }
 }
 
-char TInputBuffer::NextChar() {
-  bool switched = false;
-  return NextChar(switched);
-}
-
-char TInputBuffer::NextChar(bool& switched) {
-  switched = false;
+// A sentinel or the end of the input lies ahead: the full walk, then the end hook.
+char TInputBuffer::NextCharAtZero(bool& switched) {
   char c = ReadNext();
   if (c == '\0' && endHook_) endHook_(*this, c, switched);
   return c;

@@ -5,6 +5,7 @@
 // memory and a step back never touches the stream.
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -35,9 +36,24 @@ class TInputBuffer {
 
   // The next byte, or 0 at the end of the input (a zero byte in the input ends it too). At the
   // end, an installed end hook is called and its character is returned.
-  char NextChar();
+  char NextChar() {
+    bool switched = false;
+    return NextChar(switched);
+  }
   // The same, telling whether the end hook asked the reader to switch buffers.
-  char NextChar(bool& switched);
+  char NextChar(bool& switched) {
+    // Inline fast path: the next byte is data within the current half.
+    switched = false;
+    const int next = position_ + 1;
+    const char c = next <= kFirstSentinel
+                       ? (*first_)[static_cast<std::size_t>(next)]
+                       : (*second_)[static_cast<std::size_t>(next - kSecondStart)];
+    if (c != '\0') {
+      position_ = next;
+      return c;
+    }
+    return NextCharAtZero(switched);
+  }
 
   // Moves back one byte, so that the next NextChar returns the byte read last again; steps back
   // across both half boundaries without reading the stream. StepBack(n) is n single steps.
@@ -62,6 +78,7 @@ class TInputBuffer {
 
   void Fill(THalf& half);
   char ReadNext();
+  char NextCharAtZero(bool& switched);
 
   std::unique_ptr<THalf> first_;
   std::unique_ptr<THalf> second_;

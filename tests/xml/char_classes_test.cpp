@@ -32,7 +32,8 @@ TEST_P(CharClassTest, HoldsExactlyItsMembers) {
 
 std::pair<int, int> One(char c) { return {c, c}; }
 
-const std::vector<std::pair<int, int>> kLetters = {{'A', 'Z'}, {'a', 'z'}, {0xC0, 0xD6}, {0xD8, 0xF6}, {0xF8, 0xFF}};
+const std::vector<std::pair<int, int>> kLetters = {
+    {'A', 'Z'}, {'a', 'z'}, {0xC0, 0xD6}, {0xD8, 0xF6}, {0xF8, 0xFF}};
 
 std::vector<std::pair<int, int>> LettersAnd(std::vector<std::pair<int, int>> more) {
   more.insert(more.end(), kLetters.begin(), kLetters.end());

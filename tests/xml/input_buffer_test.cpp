@@ -77,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LengthCase{"empty", 0}, LengthCase{"one byte", 1},
                       LengthCase{"one short of a half", kHalf - 1}, LengthCase{"one half", kHalf},
                       LengthCase{"one past a half", kHalf + 1},
-                      LengthCase{"two halves", 2 * kHalf}, LengthCase{"one past two halves", 2 * kHalf + 1},
+                      LengthCase{"two halves", 2 * kHalf},
+                      LengthCase{"one past two halves", 2 * kHalf + 1},
                       LengthCase{"three halves and a bit", 3 * kHalf + 17},
                       LengthCase{"five halves and a bit", 5 * kHalf + 1000}),
     [](const auto& info) {
@@ -130,7 +131,9 @@ TEST_P(InputBufferStepBackTest, StepsBackAcrossTheBoundaryWithoutRereading) {
     ASSERT_EQ(buffer.NextChar(), data[i]) << i;
   }
   EXPECT_EQ(stream.bytesRead, streamBytes) << "reading the stepped-back bytes refilled a half";
-  for (std::size_t i = c.readBefore; i < data.size(); ++i) ASSERT_EQ(buffer.NextChar(), data[i]) << i;
+  for (std::size_t i = c.readBefore; i < data.size(); ++i) {
+    ASSERT_EQ(buffer.NextChar(), data[i]) << i;
+  }
   EXPECT_EQ(buffer.NextChar(), '\0');
   EXPECT_EQ(stream.bytesRead, data.size());
 }
