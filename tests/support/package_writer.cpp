@@ -30,7 +30,7 @@ std::string WritePackage(const PackageLayout& layout) {
   std::vector<std::uint32_t> entryOffsets;
   for (const PackageEntry& e : layout.entries) {
     entryOffsets.push_back(static_cast<std::uint32_t>(out.size()));
-    PutU32(out, static_cast<std::uint32_t>(e.name.size()));
+    PutU32(out, e.nameLength.value_or(static_cast<std::uint32_t>(e.name.size())));
     out += e.name;
     PutU32(out, static_cast<std::uint32_t>(e.dataLength.value_or(static_cast<std::int32_t>(e.data.size()))));
     out += e.data;

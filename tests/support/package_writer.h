@@ -13,6 +13,8 @@ struct PackageEntry {
   std::string data;
   // Written instead of data.size() when set (0, negative, or longer than the data that follow).
   std::optional<std::int32_t> dataLength;
+  // Written instead of name.size() when set.
+  std::optional<std::uint32_t> nameLength = {};
 };
 
 struct PackageLayout {
