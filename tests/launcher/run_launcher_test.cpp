@@ -1,0 +1,102 @@
+#include "launcher/run_launcher.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "launcher/extract_book.h"
+#include "support/fake_files.h"
+#include "support/fake_places.h"
+#include "support/package_writer.h"
+#include "support/temp_folder.h"
+
+namespace tessaro::launcher {
+namespace {
+
+namespace fs = std::filesystem;
+using test::PackageLayout;
+
+enum class From { ProgramFile, SourceSwitch, MissingSourceFile };
+enum class Fault { None, MainFileMissing, InvalidEntry, DataPastTheEnd };
+
+struct KeepCase {
+  const char* label;
+  From from;
+  std::uint8_t keepByte;
+  const char* mainFile;
+  Fault fault;
+  bool kept;
+};
+
+class KeepRuleTest : public ::testing::TestWithParam<KeepCase> {};
+
+TEST_P(KeepRuleTest, TheBookFolderStaysOnlyWhenTheRulesSaySo) {
+  const KeepCase& c = GetParam();
+  test::TempFolder tmp;
+  const std::string cache = tmp / "cache";
+  fs::create_directories(cache);
+  test::FakePlaces places = test::FakePlaces::AllAt(cache);
+  test::GuardedFiles files(platform::SystemFiles(), cache);
+
+  PackageLayout layout;
+  layout.keepFiles = c.keepByte;
+  layout.mainFileName = c.mainFile;
+  layout.entries = {{"first.txt", "1", {}}, {c.mainFile, "main", {}}};
+  if (c.fault == Fault::MainFileMissing) layout.entries[1].name = "other.htm";
+  if (c.fault == Fault::InvalidEntry) layout.entries.push_back({"bad.txt", "", 0});
+  if (c.fault == Fault::DataPastTheEnd) layout.entries.push_back({"bad.txt", "", 1 << 20});
+  const std::string package = tmp.WriteFile("book.bin", test::WritePackage(layout));
+
+  std::vector<std::string> args{tmp / "Launcher.exe"};
+  places.programPath = package;
+  if (c.from == From::SourceSwitch) {
+    places.programPath = tmp.WriteFile("Launcher.exe", "no package here");
+    args.push_back("/Source=" + package);
+  } else if (c.from == From::MissingSourceFile) {
+    args.push_back("/source=" + (tmp / "missing.bin"));
+  }
+
+  if (c.fault == Fault::DataPastTheEnd)
+    EXPECT_THROW(RunLauncher(args, files, places, MakeSilentProgress), ExtractError);
+  else
+    RunLauncher(args, files, places, MakeSilentProgress);
+
+  const std::string bookFolder = cache + "/Tessaro/SE/0123456789abcdef0123456789abcdef";
+  EXPECT_EQ(fs::exists(fs::path(bookFolder) / "first.txt"), c.kept);
+  EXPECT_TRUE(files.violations.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Books, KeepRuleTest,
+    ::testing::Values(
+        KeepCase{"program file keep byte 1", From::ProgramFile, 1, "start.html", Fault::None, true},
+        KeepCase{"program file keep byte 0", From::ProgramFile, 0, "start.html", Fault::None, false},
+        KeepCase{"program file keep byte 2", From::ProgramFile, 2, "start.html", Fault::None, false},
+        KeepCase{"reader book in capitals", From::ProgramFile, 1, "book.OPF", Fault::None, false},
+        KeepCase{"main file missing", From::ProgramFile, 1, "start.html", Fault::MainFileMissing, false},
+        KeepCase{"source file whatever the keep byte", From::SourceSwitch, 0, "start.html", Fault::None, true},
+        KeepCase{"source file with a reader book", From::SourceSwitch, 0, "book.opf", Fault::None, true},
+        KeepCase{"source file main file missing", From::SourceSwitch, 0, "start.html", Fault::MainFileMissing, true},
+        KeepCase{"source file extraction fails", From::SourceSwitch, 1, "start.html", Fault::InvalidEntry, false},
+        KeepCase{"source file error escapes", From::SourceSwitch, 0, "start.html", Fault::DataPastTheEnd, true},
+        KeepCase{"program file error escapes", From::ProgramFile, 1, "start.html", Fault::DataPastTheEnd, false},
+        KeepCase{"missing source file reads the program", From::MissingSourceFile, 0, "start.html", Fault::None,
+                 false},
+        KeepCase{"missing source file keep byte 1", From::MissingSourceFile, 1, "start.html", Fault::None, true}),
+    [](const auto& info) {
+      std::string s = info.param.label;
+      for (char& ch : s)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return s;
+    });
+
+TEST(RunLauncherTest, AProgramFileWithoutAPackageEndsQuietly) {
+  test::TempFolder tmp;
+  test::FakePlaces places = test::FakePlaces::AllAt(tmp / "cache");
+  places.programPath = tmp.WriteFile("Launcher.exe", "MZ only a program");
+  RunLauncher({places.programPath}, platform::SystemFiles(), places, MakeSilentProgress);
+  EXPECT_FALSE(fs::exists(tmp / "cache"));
+}
+
+}  // namespace
+}  // namespace tessaro::launcher
