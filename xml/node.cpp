@@ -1,5 +1,7 @@
 #include "xml/node.h"
 
+#include <utility>
+
 #include "xml/dom_exception.h"
 #include "xml/file_stream.h"
 #include "xml/xml_strings.h"
@@ -52,6 +54,17 @@ const std::string& TIcXMLNode::CheckedName(const std::string& name) {
   return name;
 }
 
+void TIcXMLNode::AssignValue(std::string value, TValueForm /*form*/) {
+  // A rule that raises leaves the value the node had before.
+  std::string previous = std::exchange(FValue, std::move(value));
+  try {
+    NormalizeValue();
+  } catch (...) {
+    FValue = std::move(previous);
+    throw;
+  }
+}
+
 void TIcXMLNode::WriteToStream(TXMLStream& stream, int /*indent*/) {
   stream.WriteString(FName);
   stream.WriteString(" ");
@@ -65,6 +78,13 @@ void TIcXMLNode::NormalizeValue() {}
 TIcXMLNode* TIcXMLNode::previousSibling() const { return FPreviousSibling; }
 
 TIcXMLNode* TIcXMLNode::nextSibling() const { return FNextSibling.get(); }
+
+void TIcXMLNode::CopyFieldsTo(TIcXMLNode& clone) const {
+  clone.FName = FName;
+  clone.FValue = FValue;
+  clone.FNodeType = FNodeType;
+  clone.FOwnerDocument = FOwnerDocument;
+}
 
 std::unique_ptr<TIcXMLNode> TIcXMLNode::cloneNode() const {
   auto clone = std::make_unique<TIcXMLNode>(FName, FOwnerDocument, FNodeType);

@@ -40,6 +40,10 @@ inline constexpr TNodeType Enumeration = 23;
 inline constexpr TNodeType EnumerationValue = 24;
 }  // namespace NodeType
 
+// How a value handed to a constructor or setter is to be read: as plain text, whose special
+// characters stand for themselves, or as markup, whose references are expanded.
+enum class TValueForm { PlainText, Markup };
+
 class TIcXMLNode {
  public:
   // A node with that name, owner document and type; empty value, no parent, no siblings. The
@@ -89,6 +93,15 @@ class TIcXMLNode {
   TIcXMLNode* NextSameType() const;
 
  protected:
+  // The value step of the constructors and setters that take a value through the node's rule
+  // (attributes, comments, processing instructions): stores value, then NormalizeValue() by the
+  // rule of the class being built. Escaping a PlainText value first, so that the rule only
+  // folds white space, is the value rules' business and happens with them; until a class has
+  // its rule, the value is kept as given.
+  void AssignValue(std::string value, TValueForm form);
+  // Gives a clone this node's name, owner document, type and value, as they are.
+  void CopyFieldsTo(TIcXMLNode& clone) const;
+
   // Returns name when it is an XML name, else raises EIcDOMException code 5
   // ("TIcXMLDocument.TIcXMLNode.Create("<name>"): invalid character(s) for name"). Constructors
   // of named nodes pass their name through it.

@@ -1,0 +1,45 @@
+#pragma once
+// Attribute nodes, and the codes of the declared attribute types.
+
+#include <memory>
+#include <string>
+
+#include "xml/node.h"
+
+namespace tessaro::xml {
+
+// The declared type of an attribute, with the codes attribute definitions use.
+enum class TAttrType : char {
+  ID = '2',
+  IDREF = '3',
+  IDREFS = '4',
+  ENTITY = '5',
+  ENTITIES = '6',
+  NMTOKEN = '7',
+  NMTOKENS = '8',
+  NOTATION = '9',
+  CDATA = ':',
+  Enumeration = ';',
+};
+
+class TIcXMLAttr : public TIcXMLNode {
+ public:
+  // A detached attribute; the name must be an XML name (EIcDOMException code 5 otherwise). The
+  // value goes through the value step in the given form: PlainText for values set by a program,
+  // Markup for values read from a document, whose references are to be expanded.
+  TIcXMLAttr(const std::string& name, TIcXMLDocument* ownerDocument, std::string value,
+             TValueForm form = TValueForm::PlainText);
+
+  // Replaces the value through the value step, as the constructor takes it. A step that raises
+  // leaves the old value.
+  void SetValue(std::string value, TValueForm form) { AssignValue(std::move(value), form); }
+
+  // The type the attribute is declared with for its element; CDATA for an attribute that no
+  // attribute-list declaration of the document covers, or that stands in no element.
+  TAttrType DeclaredType() const;
+
+  // A TIcXMLAttr with name, owner document, type and value as they are.
+  std::unique_ptr<TIcXMLNode> cloneNode() const override;
+};
+
+}  // namespace tessaro::xml
