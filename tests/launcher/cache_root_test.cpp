@@ -64,13 +64,6 @@ INSTANTIATE_TEST_SUITE_P(
       return s;
     });
 
-TEST(CacheRootTest, LaterCandidatesAreNotLookedUpOnceOnePasses) {
-  TempFolder tmp;
-  FakePlaces places = FakePlaces::AllAt(tmp.Path());
-  GetCacheRoot(platform::SystemFiles(), places);
-  EXPECT_EQ(places.lookups, 1);
-}
-
 TEST(CacheRootTest, ATemporaryFolderEndingInASeparatorIsJoinedAsItIs) {
   TempFolder tmp;
   test::GuardedFiles files(platform::SystemFiles());

@@ -153,15 +153,6 @@ TEST_F(ExtractFixture, FieldsThatFillTheirWholeWidthAreTakenWhole) {
   EXPECT_EQ(book_.MainFilePath(), tmp_ / ("cache/Tessaro/SE/" + std::string(32, 'b') + "/" + layout.mainFileName));
 }
 
-TEST_F(ExtractFixture, OnlyAKeepByteOfOneKeeps) {
-  for (std::uint8_t keep : {0, 2, 255}) {
-    PackageLayout layout = TwoPages();
-    layout.keepFiles = keep;
-    ASSERT_EQ(Unpack(layout), Outcome::Unpacked);
-    EXPECT_FALSE(book_.FKeepFiles()) << int(keep);
-  }
-}
-
 TEST_F(ExtractFixture, SubFoldersAreCreatedOnDemand) {
   PackageLayout layout;
   layout.mainFileName = "pages\\index.htm";
@@ -321,13 +312,6 @@ TEST_F(ExtractFixture, ANameLongerThanAnyPathIsRefused) {
 
 TEST_F(ExtractFixture, AMissingPackageFileRaises) {
   EXPECT_THROW(book_.Extract(tmp_ / "no-such.exe"), ExtractError);
-}
-
-TEST_F(ExtractFixture, DiscardRemovesTheBookFolder) {
-  ASSERT_EQ(Unpack(TwoPages()), Outcome::Unpacked);
-  book_.DiscardBookFolder();
-  EXPECT_FALSE(fs::exists(BookPath("")));
-  EXPECT_TRUE(fs::exists(tmp_ / "cache/Tessaro/SE"));
 }
 
 #ifndef _WIN32

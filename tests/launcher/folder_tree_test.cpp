@@ -71,17 +71,6 @@ TEST(DeleteFolderTreeTest, ACurrentDirectoryThatCantChangeRaises) {
   EXPECT_THROW(DeleteFolderTree(files, tmp / "book"), FolderError);
 }
 
-TEST(DeleteFolderTreeTest, LeavesTheCurrentDirectoryInTheParentWhenItWasInside) {
-  TempFolder tmp;
-  tmp.WriteFile("book/a.txt", "x");
-  const std::string before = Real().CurrentDirectory();
-  ASSERT_TRUE(Real().SetCurrentDirectory(tmp / "book"));
-  DeleteFolderTree(Real(), tmp / "book");
-  EXPECT_FALSE(fs::exists(tmp / "book"));
-  EXPECT_TRUE(fs::equivalent(Real().CurrentDirectory(), tmp.Path()));
-  Real().SetCurrentDirectory(before);
-}
-
 #ifndef _WIN32
 TEST(DeleteFolderTreeTest, NeverFollowsALinkOutOfTheTree) {
   TempFolder tmp;

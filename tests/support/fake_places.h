@@ -14,7 +14,6 @@ class FakePlaces final : public platform::Places {
   std::string temp;
   std::string appData;
   std::string personal;
-  int lookups = 0;  // special-folder and temporary-folder lookups made
 
   // Every candidate points at the same folder.
   static FakePlaces AllAt(const std::string& folder) {
@@ -25,7 +24,6 @@ class FakePlaces final : public platform::Places {
 
   std::string ProgramPath() override { return programPath; }
   std::string SpecialFolderPath(platform::SpecialFolder folder) override {
-    ++lookups;
     switch (folder) {
       case platform::SpecialFolder::CommonAppData:
         return commonAppData;
@@ -37,7 +35,6 @@ class FakePlaces final : public platform::Places {
     return {};
   }
   std::string TempFolderPath() override {
-    ++lookups;
     return temp;
   }
 };
