@@ -17,10 +17,10 @@ inline constexpr char kSourceSwitch[] = "/source=";
 // Runs the launcher once. args are the program's arguments, args[0] being its own path (not
 // searched for switches). The package is the file named by "/source=" when that names an existing
 // file, else the running program file (places.ProgramPath()).
-// The book folder stays afterwards exactly when the package came from a "/source=" file and the
-// extraction succeeded, or when the header asks to keep the files and the main file exists and is
-// not an ".opf" book; otherwise it is deleted, also when an error escapes. Errors (an unreadable
-// package, a file that can't be written) propagate to the caller after that clean-up.
+// The book folder stays afterwards when the package came from a "/source=" file (unless the
+// extraction returned false), or when the header asks to keep the files and the main file exists
+// and is not an ".opf" book; otherwise it is deleted, also when an error escapes. Errors (an
+// unreadable package, a file that can't be written) propagate to the caller after that clean-up.
 void RunLauncher(const std::vector<std::string>& args, platform::Files& files, platform::Places& places,
                  const ProgressFactory& progressFactory);
 
