@@ -1,0 +1,84 @@
+#pragma once
+// The document: a container with an empty name and type 13 that is its own owner document. Its
+// child list starts with the attribute version = "1.0"; the XML declaration read later adds
+// encoding and standalone attributes to the same list.
+
+#include <concepts>
+#include <memory>
+#include <string>
+
+#include "xml/container.h"
+#include "xml/dom_implementation.h"
+#include "xml/element.h"
+#include "xml/external_node.h"
+
+namespace tessaro::xml {
+
+class TIcDocumentType;
+class TIcXMLParser;
+
+class TIcXMLDocument : public TIcContainer {
+ public:
+  TIcXMLDocument();
+  ~TIcXMLDocument() override;
+
+  // The first child of type 1; none when there is none.
+  TIcXMLElement* documentElement() const;
+  // Appends the element. A second one is refused with EIcDOMException code 5
+  // ("TIcXMLDocument.setDocumentElement: DocumentElement alredy exists") and stays with the
+  // caller. Returns the element.
+  TIcXMLElement* setDocumentElement(std::unique_ptr<TIcXMLElement>&& element);
+
+  // The first child of type 12, whatever its class.
+  TIcXMLNode* doctypeNode() const { return childNodes().FirstOfType(NodeType::DocumentType); }
+  // The document type; none when there is none. TIcDocumentType lives with the DTD
+  // declarations, so callers include that header to use this.
+  template <class DocumentType = TIcDocumentType>
+  DocumentType* doctype() const {
+    return dynamic_cast<DocumentType*>(doctypeNode());
+  }
+  // Links the document type in front of the document element (appends it when there is none).
+  template <std::derived_from<TIcExternalNode> DocumentType>
+  DocumentType* setDoctype(std::unique_ptr<DocumentType>&& documentType) {
+    return childNodes().insertBefore(std::move(documentType), documentElement());
+  }
+
+  // The version attribute's value.
+  std::string version() const { return getAttribute("version"); }
+  // Replaces the encoding attribute's value as is, or inserts a new encoding attribute after the
+  // version attribute (appends it when there is no version attribute).
+  void setEncoding(const std::string& encoding);
+  // The standalone attribute is "yes" (ASCII case ignored).
+  bool standalone() const;
+  // Sets the standalone attribute to "yes" or "no".
+  void setStandalone(bool standalone);
+
+  // Releases every child and starts again with the single attribute version = "1.0".
+  void Clear();
+
+  // The parser that filled the document or was assigned to it. Without one raises
+  // EIcXMLParserError "XMLParser component not assigned to XMLDocument. Use
+  // TIcXMLDocument.AssignParser method".
+  TIcXMLParser& Parser() const;
+  void AssignParser(TIcXMLParser* parser) { FParser = parser; }
+
+  TDOMImplementation& implementation() const { return *FImplementation; }
+
+  // Whether character data was written last; the writers keep no whitespace inside it.
+  bool TextJustWritten() const { return FTextJustWritten; }
+  void SetTextJustWritten(bool written) { FTextJustWritten = written; }
+
+  // Copies of all ID attributes, held only while the document is validated; none otherwise.
+  TIcNodeList* IDAttributes() const { return FIDAttributes.get(); }
+  void SetIDAttributes(std::unique_ptr<TIcNodeList> list) { FIDAttributes = std::move(list); }
+
+ private:
+  void AppendVersion();
+
+  TIcXMLParser* FParser = nullptr;
+  std::unique_ptr<TIcNodeList> FIDAttributes;
+  bool FTextJustWritten = false;
+  std::unique_ptr<TDOMImplementation> FImplementation;
+};
+
+}  // namespace tessaro::xml
