@@ -18,6 +18,6 @@ bool StartsWithUtf16ByteOrderMark(std::string_view firstBytes) {
           (firstBytes[0] == '\xFE' && firstBytes[1] == '\xFF'));
 }
 
-EUtf16Refused::EUtf16Refused() : std::runtime_error(std::string(kUtf16RefusedMessage)) {}
+EUtf16Refused::EUtf16Refused() : EIcXMLParserError(std::string(kUtf16RefusedMessage)) {}
 
 }  // namespace tessaro::xml

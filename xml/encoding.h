@@ -3,9 +3,10 @@
 // encoding declaration of a document is only stored, and a UTF-16 document is refused.
 
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "xml/parser_error.h"
 
 namespace tessaro::xml {
 
@@ -25,9 +26,9 @@ inline constexpr std::string_view kUtf16RefusedMessage =
 // True when the input starts with FF FE or FE FF.
 bool StartsWithUtf16ByteOrderMark(std::string_view firstBytes);
 
-// Raised when a document starts with a UTF-16 byte-order mark; carries kUtf16RefusedMessage and
-// no line number or file name.
-class EUtf16Refused : public std::runtime_error {
+// Raised when a document starts with a UTF-16 byte-order mark: a reader error carrying
+// kUtf16RefusedMessage with no line number (0) and no file name.
+class EUtf16Refused : public EIcXMLParserError {
  public:
   EUtf16Refused();
 };

@@ -42,9 +42,12 @@ INSTANTIATE_TEST_SUITE_P(
                       MarkCase{"plain", "<?xml", false}),
     [](const auto& info) { return std::string(info.param.label); });
 
-TEST(EncodingTest, RefusalCarriesItsMessage) {
-  EXPECT_STREQ(EUtf16Refused().what(),
-               "16-bit documents are not supported in this version of XMLParser.");
+TEST(EncodingTest, RefusalIsAReaderErrorWithoutPosition) {
+  const EUtf16Refused refusal;
+  const EIcXMLParserError& error = refusal;
+  EXPECT_EQ(error.Message(), "16-bit documents are not supported in this version of XMLParser.");
+  EXPECT_EQ(error.Line(), 0);
+  EXPECT_EQ(error.FileName(), "");
 }
 
 }  // namespace

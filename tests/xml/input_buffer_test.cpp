@@ -305,8 +305,10 @@ TEST_P(InputBufferByteOrderMarkTest, RefusesOnlyUtf16) {
     try {
       buffer.LoadStream(stream);
       FAIL() << "no error";
-    } catch (const EUtf16Refused& e) {
+    } catch (const EIcXMLParserError& e) {
       EXPECT_STREQ(e.what(), "16-bit documents are not supported in this version of XMLParser.");
+      EXPECT_EQ(e.Line(), 0);
+      EXPECT_EQ(e.FileName(), "");
     }
   } else {
     buffer.LoadStream(stream);
