@@ -1,0 +1,46 @@
+#include "xml/xml_stack.h"
+
+#include <gtest/gtest.h>
+
+#include "xml/node.h"
+
+namespace tessaro::xml {
+namespace {
+
+TEST(XMLStackTest, PopGivesNamesInReverseOrder) {
+  TIcXMLNode a("a", nullptr, NodeType::Element);
+  TIcXMLNode b("b", nullptr, NodeType::Element);
+  TXMLStack stack;
+  stack.Push(&a);
+  stack.Push(&b);
+  EXPECT_EQ(stack.Top(), &b);
+  EXPECT_EQ(stack.Pop(), "b");
+  EXPECT_EQ(stack.Top(), &a);
+  EXPECT_EQ(stack.Pop(), "a");
+  EXPECT_TRUE(stack.Empty());
+}
+
+TEST(XMLStackTest, ACellWithoutNodeAndAnEmptyStackGiveNoName) {
+  TIcXMLNode a("a", nullptr, NodeType::Element);
+  TXMLStack stack;
+  stack.Push(&a);
+  stack.Push(nullptr);  // a declaration read and dropped
+  EXPECT_EQ(stack.Top(), nullptr);
+  EXPECT_EQ(stack.Pop(), "");
+  EXPECT_EQ(stack.Pop(), "a");
+  EXPECT_EQ(stack.Pop(), "");
+  EXPECT_EQ(stack.Top(), nullptr);
+  EXPECT_EQ(stack.Count(), 0u);
+}
+
+TEST(XMLStackTest, DeepNestingNeedsNoRecursion) {
+  TIcXMLNode a("a", nullptr, NodeType::Element);
+  TXMLStack stack;
+  for (int i = 0; i < 1000000; ++i) stack.Push(&a);
+  EXPECT_EQ(stack.Count(), 1000000u);
+  stack.Clear();
+  EXPECT_TRUE(stack.Empty());
+}
+
+}  // namespace
+}  // namespace tessaro::xml
