@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "tools/bookpack/bookpack_error.h"
+#include "tools/bookpack/entry_name.h"
 #include "tools/bookpack/package_reader.h"
 #include "tools/bookpack/package_writer.h"
 #include "tools/bookpack/terminal_progress.h"
@@ -104,12 +105,12 @@ int RunList(const std::vector<std::string>& args, platform::Files& files, const 
   const Arguments parsed = ParseArguments("list", args, 1, {}, {});
   ExpectPositional("list", parsed, 1, "one package file: list FILE");
   const Package package = ReadPackage(files, parsed.positional[0], false);
-  console.out << "book id: " << package.bookId << '\n'
-              << "main file: " << package.mainFile << '\n'
+  console.out << "book id: " << Printable(package.bookId) << '\n'
+              << "main file: " << Printable(package.mainFile) << '\n'
               << "keep files: " << (package.KeepFiles() ? "yes" : "no") << '\n'
               << "entries: " << package.entries.size() << '\n';
   for (const PackageEntry& entry : package.entries)
-    console.out << std::setw(12) << entry.size << "  " << entry.name << '\n';
+    console.out << std::setw(12) << entry.size << "  " << Printable(entry.name) << '\n';
   return kExitOk;
 }
 
@@ -120,7 +121,7 @@ int RunVerify(const std::vector<std::string>& args, platform::Files& files, cons
   const std::vector<std::string> problems = VerifyPackage(files, path);
   if (problems.empty()) {
     const Package package = ReadPackage(files, path, false);
-    console.out << path << ": OK, " << package.entries.size() << " entries, book id " << package.bookId << '\n';
+    console.out << path << ": OK, " << package.entries.size() << " entries, book id " << Printable(package.bookId) << '\n';
     return kExitOk;
   }
   for (const std::string& problem : problems) console.err << "bookpack: " << problem << '\n';

@@ -23,10 +23,34 @@ std::optional<std::string> EntryNameProblem(std::string_view name) {
 }
 
 std::string ToEntryName(std::string_view relativePath) {
-  std::string name(relativePath);
-  for (char& c : name)
-    if (c == '/') c = '\\';
+  std::string name;
+  std::size_t start = 0;
+  while (start <= relativePath.size()) {
+    std::size_t end = relativePath.find_first_of("/\\", start);
+    if (end == std::string_view::npos) end = relativePath.size();
+    const std::string_view component = relativePath.substr(start, end - start);
+    if (!component.empty() && component != ".") {
+      if (!name.empty()) name += '\\';
+      name += component;
+    }
+    start = end + 1;
+  }
   return name;
+}
+
+std::string Printable(std::string_view text) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string shown;
+  for (unsigned char c : text) {
+    if (c >= 0x20 && c < 0x7F) {
+      shown += static_cast<char>(c);
+    } else {
+      shown += "\\x";
+      shown += kDigits[c >> 4];
+      shown += kDigits[c & 0x0F];
+    }
+  }
+  return shown;
 }
 
 }  // namespace tessaro::bookpack

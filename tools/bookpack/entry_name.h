@@ -13,7 +13,12 @@ namespace tessaro::bookpack {
 // (< > : " / | ? *), not made of dots and blanks only; no leading, trailing or doubled separator.
 std::optional<std::string> EntryNameProblem(std::string_view name);
 
-// A relative path written with "/" or "\" separators, turned into entry-name form ("\" only).
+// A relative path written with "/" or "\" separators, turned into entry-name form ("\" only),
+// with "." components and redundant separators removed ("./pages//a.html" -> "pages\a.html").
 std::string ToEntryName(std::string_view relativePath);
+
+// A stored name (or header text) as it may be shown on a terminal: bytes outside printable ASCII
+// (control characters could drive the terminal) are written as \xNN.
+std::string Printable(std::string_view text);
 
 }  // namespace tessaro::bookpack

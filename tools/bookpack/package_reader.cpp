@@ -25,20 +25,7 @@ std::uint32_t GetU32(const std::uint8_t* at) {
 }
 
 // A stored name as a message shows it: quoted, with bytes that aren't printable ASCII escaped.
-std::string Quoted(const std::string& name) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string text = "\"";
-  for (unsigned char c : name) {
-    if (c >= 0x20 && c < 0x7F && c != '"') {
-      text += static_cast<char>(c);
-    } else {
-      text += "\\x";
-      text += kDigits[c >> 4];
-      text += kDigits[c & 0x0F];
-    }
-  }
-  return text + "\"";
-}
+std::string Quoted(const std::string& name) { return "\"" + Printable(name) + "\""; }
 
 std::string EntryWhere(const PackageEntry& entry) {
   return "entry " + Quoted(entry.name) + " at offset " + std::to_string(entry.offset);
