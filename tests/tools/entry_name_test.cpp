@@ -37,6 +37,9 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"drive", "C:a.html", "name holds ':', which Windows file names can't"},
                       NameCase{"slash", "pages/a.html", "name holds '/', which Windows file names can't"},
                       NameCase{"control character", "a\tb.html", "name holds a byte that is not printable ASCII"},
+                      NameCase{"longest the launcher takes", std::string(4096, 'n'), nullptr},
+                      NameCase{"longer than the launcher takes", std::string(4097, 'n'),
+                               "name of 4097 characters; the launcher accepts at most 4096"},
                       NameCase{"NUL", std::string("a\0b", 3), "name holds a byte that is not printable ASCII"}));
 
 TEST(EntryNameTest, RelativePathsTakeEntryForm) {

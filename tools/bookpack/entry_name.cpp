@@ -4,11 +4,15 @@
 #include <vector>
 
 #include "common/paths.h"
+#include "launcher/extract_book.h"
 
 namespace tessaro::bookpack {
 
 std::optional<std::string> EntryNameProblem(std::string_view name) {
   if (name.empty()) return "empty name";
+  if (name.size() > launcher::TExtractBook::kMaxEntryNameLength)
+    return "name of " + std::to_string(name.size()) + " characters; the launcher accepts at most " +
+           std::to_string(launcher::TExtractBook::kMaxEntryNameLength);
   for (unsigned char c : name) {
     if (c < 0x20 || c >= 0x7F) return "name holds a byte that is not printable ASCII";
     if (std::string_view("<>:\"/|?*").find(static_cast<char>(c)) != std::string_view::npos)

@@ -10,7 +10,8 @@ namespace tessaro::bookpack {
 
 // Why the name can't be an entry name, or nullopt when it can. Accepted: components separated by
 // "\", each made of printable ASCII other than the characters Windows forbids in file names
-// (< > : " / | ? *), not made of dots and blanks only; no leading, trailing or doubled separator.
+// (< > : " / | ? *), not made of dots and blanks only; no leading, trailing or doubled separator;
+// no longer than the launcher accepts (TExtractBook::kMaxEntryNameLength).
 std::optional<std::string> EntryNameProblem(std::string_view name);
 
 // A relative path written with "/" or "\" separators, turned into entry-name form ("\" only),
