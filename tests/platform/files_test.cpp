@@ -1,0 +1,146 @@
+// The real files port, on whichever platform the tests run (natively, or the Win32 port under Wine).
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "support/temp_folder.h"
+
+namespace tessaro::platform {
+namespace {
+
+using test::TempFolder;
+
+Files& files() { return SystemFiles(); }
+
+bool Listed(const std::vector<FolderEntry>& entries, const std::string& name) {
+  return std::any_of(entries.begin(), entries.end(), [&](const FolderEntry& e) { return e.name == name; });
+}
+
+TEST(FilesPortTest, CreateAlwaysTruncatesAndReadsBack) {
+  TempFolder temp;
+  std::string path = temp.WriteFile("a.bin", "a much longer earlier content");
+  auto out = files().Open(path, FileAccess::Write, FileShare::Read, FileDisposition::CreateAlways);
+  ASSERT_NE(out, nullptr);
+  EXPECT_EQ(out->Write("hello", 5), 5u);
+  out.reset();
+
+  auto in = files().Open(path, FileAccess::Read, FileShare::ReadWrite, FileDisposition::OpenExisting);
+  ASSERT_NE(in, nullptr);
+  EXPECT_EQ(in->Size(), 5);
+  char buffer[16] = {};
+  EXPECT_EQ(in->Read(buffer, sizeof buffer), 5u);
+  EXPECT_EQ(std::string(buffer, 5), "hello");
+  EXPECT_EQ(in->Read(buffer, sizeof buffer), 0u) << "reads at the end move nothing";
+  EXPECT_EQ(in->Seek(-2, SeekOrigin::End), 3);
+  EXPECT_EQ(in->Read(buffer, 2), 2u);
+  EXPECT_EQ(std::string(buffer, 2), "lo");
+}
+
+TEST(FilesPortTest, TruncateEndsTheFileAtThePosition) {
+  TempFolder temp;
+  std::string path = temp.WriteFile("t.bin", "0123456789");
+  auto f = files().Open(path, FileAccess::ReadWrite, FileShare::Read, FileDisposition::OpenExisting);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->Seek(4, SeekOrigin::Begin), 4);
+  EXPECT_TRUE(f->Truncate());
+  EXPECT_EQ(f->Size(), 4);
+}
+
+TEST(FilesPortTest, OpeningAMissingFileOrAFolderFails) {
+  TempFolder temp;
+  EXPECT_EQ(files().Open(temp / "none", FileAccess::Read, FileShare::Read, FileDisposition::OpenExisting), nullptr);
+  EXPECT_EQ(files().Open(temp.Path(), FileAccess::Read, FileShare::Read, FileDisposition::OpenExisting), nullptr);
+}
+
+TEST(FilesPortTest, FoldersAreCreatedOneLevelAtATimeAndRemovedWhenEmpty) {
+  TempFolder temp;
+  EXPECT_FALSE(files().CreateFolder(temp / "a/b")) << "the parent is missing";
+  EXPECT_TRUE(files().CreateFolder(temp / "a"));
+  EXPECT_TRUE(files().CreateFolder(temp / "a/b"));
+  EXPECT_TRUE(files().FolderExists(temp / "a/b"));
+  EXPECT_FALSE(files().FileExists(temp / "a/b"));
+  temp.WriteFile("a/b/f.txt", "x");
+  EXPECT_FALSE(files().RemoveFolder(temp / "a/b")) << "not empty";
+  EXPECT_FALSE(files().DeleteFile(temp / "a/b")) << "a folder is no file";
+  EXPECT_TRUE(files().DeleteFile(temp / "a/b/f.txt"));
+  EXPECT_TRUE(files().RemoveFolder(temp / "a/b"));
+  EXPECT_FALSE(files().FolderExists(temp / "a/b"));
+}
+
+TEST(FilesPortTest, ReadOnlyAttributeIsReportedAndCleared) {
+  TempFolder temp;
+  std::string path = temp.WriteFile("ro.txt", "x");
+  auto before = files().GetAttributes(path);
+  ASSERT_TRUE(before.has_value());
+  EXPECT_FALSE(*before & kAttrReadOnly);
+  ASSERT_TRUE(files().SetAttributes(path, *before | kAttrReadOnly));
+  EXPECT_TRUE(*files().GetAttributes(path) & kAttrReadOnly);
+  ASSERT_TRUE(files().SetAttributes(path, *files().GetAttributes(path) & ~std::uint32_t{kAttrReadOnly}));
+  EXPECT_FALSE(*files().GetAttributes(path) & kAttrReadOnly);
+  EXPECT_FALSE(files().GetAttributes(temp / "missing").has_value());
+}
+
+TEST(FilesPortTest, ListingSkipsHiddenEntriesUnlessAsked) {
+  TempFolder temp;
+  temp.WriteFile("visible.txt", "v");
+  files().CreateFolder(temp / "sub");
+  std::string hidden = files().Style() == PathStyle::Windows ? "hid" : ".hid";
+  files().CreateFolder(temp / hidden);
+  if (files().Style() == PathStyle::Windows)
+    files().SetAttributes(temp / hidden, kAttrDirectory | kAttrHidden);
+
+  auto plain = files().List(temp.Path(), false);
+  EXPECT_TRUE(Listed(plain, "visible.txt"));
+  EXPECT_TRUE(Listed(plain, "sub"));
+  EXPECT_FALSE(Listed(plain, hidden));
+  EXPECT_FALSE(Listed(plain, ".")) << "the folder itself is never listed";
+
+  auto all = files().List(temp.Path(), true);
+  EXPECT_TRUE(Listed(all, hidden));
+  for (const auto& e : all) {
+    if (e.name == "sub") {
+      EXPECT_TRUE(e.attributes & kAttrDirectory);
+    }
+  }
+}
+
+TEST(FilesPortTest, CurrentDirectoryChangesAndComesBack) {
+  TempFolder temp;
+  std::string before = files().CurrentDirectory();
+  ASSERT_FALSE(before.empty());
+  ASSERT_TRUE(files().SetCurrentDirectory(temp.Path()));
+  EXPECT_TRUE(std::filesystem::equivalent(files().CurrentDirectory(), temp.Path()));
+  EXPECT_FALSE(files().SetCurrentDirectory(temp / "missing"));
+  ASSERT_TRUE(files().SetCurrentDirectory(before));
+}
+
+#ifndef _WIN32
+TEST(FilesPortTest, CreateAlwaysNeverFollowsAPlantedLink) {
+  TempFolder temp;
+  std::string outside = temp.WriteFile("outside.txt", "precious");
+  std::filesystem::create_symlink(outside, temp / "link.txt");
+  EXPECT_TRUE(files().IsSymbolicLink(temp / "link.txt"));
+  EXPECT_EQ(files().Open(temp / "link.txt", FileAccess::Write, FileShare::None, FileDisposition::CreateAlways),
+            nullptr);
+  EXPECT_EQ(TempFolder::ReadFile(outside), "precious");
+}
+
+TEST(FilesPortTest, LinksToFoldersAreListedWithoutTheFolderBit) {
+  TempFolder temp;
+  files().CreateFolder(temp / "real");
+  std::filesystem::create_directory_symlink(temp / "real", temp / "alias");
+  for (const auto& e : files().List(temp.Path(), true)) {
+    if (e.name == "alias") {
+      EXPECT_FALSE(e.attributes & kAttrDirectory);
+    }
+  }
+  EXPECT_TRUE(files().DeleteFile(temp / "alias")) << "a link is removed as a file, never entered";
+  EXPECT_TRUE(files().FolderExists(temp / "real"));
+}
+#endif
+
+}  // namespace
+}  // namespace tessaro::platform
