@@ -62,8 +62,7 @@ class TIcXMLNode {
   // Checks the node against the document's declarations; does nothing here.
   virtual void Validate();
   // Rewrites the value by the node's value rule (entity and character references, white
-  // space). The rules belong to the node classes that have one; a node without a rule keeps its
-  // value as it is.
+  // space), one rule per class. Where no rule is in place yet the value is kept as it is.
   virtual void NormalizeValue();
   // The raw neighbours in the list that holds the node, of any type; none at the ends.
   virtual TIcXMLNode* previousSibling() const;

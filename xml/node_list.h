@@ -57,8 +57,8 @@ class TIcNodeList {
     }
     return raw;
   }
-  // Links the node in front of reference (it becomes first when reference was first); without
-  // a reference it appends. Parent set, owner document kept. A node with a parent is refused
+  // Links the node in front of reference (it becomes first when reference was first): parent
+  // set, owner document kept. Without a reference it appends as setNamedItem does. A node with a parent is refused
   // with code 10 ("TIcNodeList.insertBefore: attribute already in use (use clone)"); a
   // reference that is not in this list with code 8. Returns the node.
   template <std::derived_from<TIcXMLNode> T>
