@@ -114,11 +114,12 @@ inline std::size_t DriveScanner(std::string_view bytes) {
   const TScanner scanner = control % 3 == 0   ? TScanner::Document
                            : control % 3 == 1 ? TScanner::DTD
                                               : TScanner::ContentModel;
-  TTestAnalyzer lexer{std::string(bytes), scanner, (control & 4) != 0};
   const std::size_t tail = std::min<std::size_t>(bytes.size(), (control >> 3) % 16);
-  lexer.anyEntity = std::string(bytes.substr(bytes.size() - tail));
   std::size_t count = 0;
   try {
+    // Loading raises too: a UTF-16 byte-order mark is refused.
+    TTestAnalyzer lexer{std::string(bytes), scanner, (control & 4) != 0};
+    lexer.anyEntity = std::string(bytes.substr(bytes.size() - tail));
     lexer.NextToken();
     while (lexer.Token().Code != kTokEndOfInput) {
       ++count;
