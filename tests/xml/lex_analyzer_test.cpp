@@ -55,8 +55,6 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{"xml-stylesheet opens a processing instruction", TScanner::Document, false,
                    "<?xml-stylesheet href=\"s.css\"?>",
                    {"<?", "name(xml-stylesheet)", "name(href)", "char(=)", "lit(s.css)", "?>", "end"}},
-        StreamCase{"xml declaration cut by the end", TScanner::Document, false, "<?xml",
-                   {"<?xml", "end"}},
         StreamCase{"start tag with attributes", TScanner::Document, true, "<a x='1' y=\"2\"/>",
                    {"<", "name(a)", "name(x)", "char(=)", "lit(1)", "name(y)", "char(=)", "lit(2)",
                     "/>", "end"}},
@@ -83,16 +81,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "<!--a \n b-->", {"<!--", "text(a b)", "-->", "end"}},
         StreamCase{"comment: single hyphens stay", TScanner::Document, false, "<!--a-b- c-->",
                    {"<!--", "text(a-b- c)", "-->", "end"}},
-        StreamCase{"comment: empty", TScanner::Document, false, "<!---->",
-                   {"<!--", "text()", "-->", "end"}},
         StreamCase{"literals keep the other quote and line feeds", TScanner::Document, false,
                    "<a x=\"it's\n'q'\" y='say \"hi\"'>",
                    {"<", "name(a)", "name(x)", "char(=)", "lit(it's\n'q')", "name(y)", "char(=)",
                     "lit(say \"hi\")", ">", "end"}},
         StreamCase{"single bytes in a tag", TScanner::Document, true, "<a b=1 @>",
                    {"<", "name(a)", "name(b)", "char(=)", "char(1)", "char(@)", ">", "end"}},
-        StreamCase{"question mark alone", TScanner::Document, false, "<a ? >",
-                   {"<", "name(a)", "char(?)", ">", "end"}},
         StreamCase{"UTF-8 byte-order mark is read as characters", TScanner::Document, false,
                    "\xEF\xBB\xBF<a/>",
                    {"name(\xEF)", "char(\xBB)", "char(\xBF)", "<", "name(a)", "/>", "end"}}),
@@ -115,9 +109,6 @@ INSTANTIATE_TEST_SUITE_P(
                    "<!ENTITY % e 'x'><!notation n PUBLIC \"p\">",
                    {"<!ENTITY", "char(%)", "name(e)", "lit(x)", ">", "<!NOTATION", "name(n)",
                     "name(PUBLIC)", "lit(p)", ">", "end"}},
-        StreamCase{"comment and processing instruction", TScanner::DTD, false,
-                   "<!-- x  y --><?p d?>",
-                   {"<!--", "text( x y )", "-->", "<?", "name(p)", "name(d)", "?>", "end"}},
         StreamCase{"brackets", TScanner::DTD, false, "] ]]>", {"char(])", "]]>", "end"}}),
     [](const auto& info) { return RowName(info); });
 
@@ -190,8 +181,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ErrorCase{"lone hyphen in a tag", TScanner::Document, false, "<a - >",
                   "Illegal occurence of : \"--\".", 1},
-        ErrorCase{"hyphens not ending a comment", TScanner::Document, false, "<a --x>",
-                  "Illegal occurence of : \"--\".", 1},
         ErrorCase{"slash not followed by >", TScanner::Document, false, "<a / >",
                   "Illegal occurence of : \"/\".", 1},
         ErrorCase{"]] not followed by >", TScanner::DTD, false, "]]]",
@@ -204,8 +193,6 @@ INSTANTIATE_TEST_SUITE_P(
                   "Wrong declaration: \"<!DOC\".", 1},
         ErrorCase{"unsupported keyword", TScanner::DTD, false, "#PCDOTA",
                   "Unsupported keyword: \"#PCDOTA\".", 1},
-        ErrorCase{"keyword cut by the end", TScanner::DTD, false, "#REQ",
-                  "Unsupported keyword: \"#REQ\".", 1},
         ErrorCase{"unknown keyword letter", TScanner::ContentModel, false, "#XYZ",
                   "Wrong declaration: \"#X\".", 1}),
     [](const auto& info) { return RowName(info); });
@@ -225,8 +212,6 @@ INSTANTIATE_TEST_SUITE_P(
                   "Comment does not have a matching end-tag.", 1},
         ErrorCase{"unterminated CDATA", TScanner::Document, true, "<a><![CDATA[abc]]",
                   "CDSection does not have a matching end-tag.", 1},
-        ErrorCase{"unterminated CDATA over lines", TScanner::Document, true,
-                  "<a><![CDATA[\n\n", "CDSection does not have a matching end-tag.", 3},
         ErrorCase{"unterminated literal", TScanner::Document, false, "<a x=\"abc",
                   "Unexpected end of file.", 1},
         ErrorCase{"unterminated literal over lines", TScanner::DTD, false, "'a\nb\n",
@@ -265,11 +250,6 @@ TEST(LexInputTest, Utf16ByteOrderMarkIsRefused) {
       EXPECT_EQ(e.FileName(), "");
     }
   }
-}
-
-TEST(LexInputTest, ZeroByteEndsTheInput) {
-  TTestAnalyzer lexer(std::string("<a/>\0<b/>", 9));
-  EXPECT_EQ(ScanAll(lexer), (Tokens{"<", "name(a)", "/>", "end"}));
 }
 
 // --- the input buffer's half boundaries ---

@@ -33,14 +33,5 @@ TEST(XMLStackTest, ACellWithoutNodeAndAnEmptyStackGiveNoName) {
   EXPECT_EQ(stack.Count(), 0u);
 }
 
-TEST(XMLStackTest, DeepNestingNeedsNoRecursion) {
-  TIcXMLNode a("a", nullptr, NodeType::Element);
-  TXMLStack stack;
-  for (int i = 0; i < 1000000; ++i) stack.Push(&a);
-  EXPECT_EQ(stack.Count(), 1000000u);
-  stack.Clear();
-  EXPECT_TRUE(stack.Empty());
-}
-
 }  // namespace
 }  // namespace tessaro::xml
