@@ -174,12 +174,15 @@ void Measure(const fs::path& work, const BookShape& shape, const std::string& bo
   const double megabytes = static_cast<double>(shape.fileSize) * shape.fileCount / 1e6;
   const double oursSeconds = Median(oursTimes);
   const double tarSeconds = Median(tarTimes);
-  std::printf("%s (%.0f MB), median of %d runs\n", shape.label, megabytes, runs);
-  std::printf("  bookpack extract: %7.3f s  %7.1f MB/s  peak %6.1f MB\n", oursSeconds, megabytes / oursSeconds,
-              static_cast<double>(oursPeak) / 1024);
-  std::printf("  tar -xf:          %7.3f s  %7.1f MB/s  peak %6.1f MB\n", tarSeconds, megabytes / tarSeconds,
-              static_cast<double>(tarPeak) / 1024);
-  std::printf("  ratio ours/tar:   %7.2f\n", oursSeconds / tarSeconds);
+  // Other work on the machine only ever adds time, so the best run is shown beside the median.
+  const double oursBest = *std::min_element(oursTimes.begin(), oursTimes.end());
+  const double tarBest = *std::min_element(tarTimes.begin(), tarTimes.end());
+  std::printf("%s (%.0f MB), median of %d runs (best in brackets)\n", shape.label, megabytes, runs);
+  std::printf("  bookpack extract: %7.3f s (%.3f)  %7.1f MB/s (%.1f)  peak %6.1f MB\n", oursSeconds, oursBest,
+              megabytes / oursSeconds, megabytes / oursBest, static_cast<double>(oursPeak) / 1024);
+  std::printf("  tar -xf:          %7.3f s (%.3f)  %7.1f MB/s (%.1f)  peak %6.1f MB\n", tarSeconds, tarBest,
+              megabytes / tarSeconds, megabytes / tarBest, static_cast<double>(tarPeak) / 1024);
+  std::printf("  ratio ours/tar:   %7.2f (%.2f)\n", oursSeconds / tarSeconds, oursBest / tarBest);
   std::fflush(stdout);
   fs::remove_all(source);
   fs::remove_all(ours);
