@@ -19,14 +19,14 @@ struct TLexAnalyzer::TResources {
 };
 
 void TSecondaryInput::Load(std::string text) {
-  auto stream = std::make_unique<TXMLStringStream>(std::move(text));
+  // The old text goes first; the buffer points at the new one before anything can fail, so it
+  // never refers to a released stream.
+  FText = std::make_unique<TXMLStringStream>(std::move(text));
   try {
-    FBuffer.LoadStream(*stream);
+    FBuffer.LoadStream(*FText);
   } catch (const EUtf16Refused& e) {
     throw EIcXMLParserError(e.what());
   }
-  // The buffer now reads the new stream; the old one may go.
-  FText = std::move(stream);
 }
 
 TLexAnalyzer::TLexAnalyzer() = default;

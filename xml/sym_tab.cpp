@@ -46,6 +46,12 @@ std::size_t TSymTab::RecordLength(const TRecord& record) {
   return record.length == kLongText ? std::strlen(record.text) : record.length;
 }
 
+void TSymTab::TBucket::Append(const TRecord& record) {
+  if (size % kChunk == 0) chunks.push_back(std::make_unique<TRecord[]>(kChunk));
+  chunks[size / kChunk][size % kChunk] = record;
+  ++size;
+}
+
 TSymTab::TSymTab() : buckets_(kBucketCount) {
   for (const TKeyword& keyword : kKeywords) Insert(keyword.text, keyword.code);
 }
@@ -89,11 +95,11 @@ const char* TSymTab::StoreText(std::string_view text) {
 THandle TSymTab::Insert(std::string_view text, int code) {
   const int bucketIndex = Hash(text);
   TBucket& bucket = buckets_[static_cast<std::size_t>(bucketIndex)];
-  const std::size_t position = bucket.entries.size();
+  const std::size_t position = bucket.size;
   const std::uint32_t length =
       text.size() < kLongText ? static_cast<std::uint32_t>(text.size()) : kLongText;
-  bucket.entries.push_back(TRecord{StoreText(text), length, code});
-  if (IsMarkupCode(code)) bucket.markup.push_back(static_cast<std::uint32_t>(position));
+  bucket.Append(TRecord{StoreText(text), length, code});
+  if (IsMarkupCode(code)) bucket.markup.push_back(position);
   ++count_;
   return static_cast<THandle>(bucketIndex) + 256 * static_cast<THandle>(position);
 }
@@ -105,14 +111,14 @@ THandle TSymTab::Find(std::string_view text, bool markupOnly) const {
     return RecordLength(record) == text.size() && SameTextFolded(record.text, text);
   };
   if (markupOnly) {
-    for (const std::uint32_t position : bucket.markup) {
-      if (matches(bucket.entries[position]))
+    for (const std::size_t position : bucket.markup) {
+      if (matches(bucket.At(position)))
         return static_cast<THandle>(bucketIndex) + 256 * static_cast<THandle>(position);
     }
     return kNoHandle;
   }
-  for (std::size_t position = 0; position < bucket.entries.size(); ++position) {
-    if (matches(bucket.entries[position]))
+  for (std::size_t position = 0; position < bucket.size; ++position) {
+    if (matches(bucket.At(position)))
       return static_cast<THandle>(bucketIndex) + 256 * static_cast<THandle>(position);
   }
   return kNoHandle;
@@ -126,16 +132,17 @@ TSTEntry TSymTab::Entry(THandle handle) const {
   if (handle < 0) return {};
   const auto bucketIndex = static_cast<std::size_t>(handle % 256);
   const auto position = static_cast<std::size_t>(handle / 256);
-  if (bucketIndex >= buckets_.size() || position >= buckets_[bucketIndex].entries.size()) return {};
-  const TRecord& record = buckets_[bucketIndex].entries[position];
+  if (bucketIndex >= buckets_.size() || position >= buckets_[bucketIndex].size) return {};
+  const TRecord& record = buckets_[bucketIndex].At(position);
   return TSTEntry{std::string_view(record.text, RecordLength(record)), record.code, handle};
 }
 
 std::size_t TSymTab::MemoryUsed() const {
   std::size_t bytes = sizeof(*this) + buckets_.capacity() * sizeof(TBucket);
   for (const TBucket& bucket : buckets_) {
-    bytes += bucket.entries.capacity() * sizeof(TRecord);
-    bytes += bucket.markup.capacity() * sizeof(std::uint32_t);
+    bytes += bucket.chunks.size() * TBucket::kChunk * sizeof(TRecord);
+    bytes += bucket.chunks.capacity() * sizeof(std::unique_ptr<TRecord[]>);
+    bytes += bucket.markup.capacity() * sizeof(std::size_t);
   }
   bytes += blocks_.capacity() * sizeof(std::unique_ptr<char[]>);
   return bytes + textBytes_;

@@ -61,9 +61,18 @@ class TSymTab {
     std::int32_t code;
   };
   static constexpr std::uint32_t kLongText = 0xFFFFFFFFu;
+  // Records sit in fixed chunks, so a bucket grows without copying and holds at most one
+  // part-filled chunk, however large the table gets.
   struct TBucket {
-    std::vector<TRecord> entries;
-    std::vector<std::uint32_t> markup;  // positions in entries of the markup entries
+    static constexpr std::size_t kChunk = 256;
+    std::vector<std::unique_ptr<TRecord[]>> chunks;
+    std::size_t size = 0;
+    std::vector<std::size_t> markup;  // positions of the markup entries
+
+    const TRecord& At(std::size_t position) const {
+      return chunks[position / kChunk][position % kChunk];
+    }
+    void Append(const TRecord& record);
   };
 
   static std::size_t RecordLength(const TRecord& record);
