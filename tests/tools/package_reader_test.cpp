@@ -113,9 +113,13 @@ TEST_P(FlippedEntryTest, VerifyNamesTheDamage) {
     EXPECT_NE(all.find("at offset " + std::to_string(entry.offset) + ": digest"), std::string::npos) << all;
   }
   if (field == Field::NameLength) {
-    EXPECT_NE(all.find("at offset " + std::to_string(entry.offset)), std::string::npos) << all;
+    EXPECT_NE(all.find("at offset " + std::to_string(entry.offset) + ": name length "), std::string::npos) << all;
   }
-  // A wrong data length shows where the next entry, or the table's end, fails to line up.
+  if (field == Field::DataLength) {
+    EXPECT_NE(all.find("entry \"" + entry.name + "\" at offset " + std::to_string(entry.offset) + ": name length "),
+              std::string::npos)
+        << all;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -184,7 +184,42 @@ void CheckEntries(const Package& package, std::vector<std::string>& problems) {
   if (!mainFound) problems.push_back("main file " + Quoted(package.mainFile) + " is not an entry of the package");
 }
 
-void CheckIndex(PackageFile& file, const Package& package, std::vector<std::string>& problems) {
+// When the table walk fails, a damaged length field usually lies in an earlier entry than the one
+// where the walk noticed. The index records where every entry begins, so the first entry whose
+// lengths don't lead to the next recorded start is the damaged one.
+std::optional<std::string> LocateByIndex(PackageFile& file, const Package& package) {
+  const std::uint64_t count = package.fileCount;
+  const std::uint64_t tableStart = std::uint64_t{package.tableOffset} + 4;
+  if (count == 0 || package.headerOffset < tableStart || count * pkg::kIndexRecordSize > package.headerOffset - tableStart)
+    return std::nullopt;
+  const std::uint64_t indexStart = package.headerOffset - count * pkg::kIndexRecordSize;
+  std::uint64_t expected = tableStart;
+  for (std::uint64_t i = 0; i < count; ++i) {
+    const std::uint64_t recordAt = indexStart + i * pkg::kIndexRecordSize;
+    const std::uint64_t offset = file.ReadU32At(recordAt + pkg::kIndexTextSize);
+    if (offset != expected) return std::nullopt;  // the index itself is off; it can't tell
+    const std::uint64_t next =
+        i + 1 < count ? file.ReadU32At(recordAt + pkg::kIndexRecordSize + pkg::kIndexTextSize) : indexStart;
+    if (next < offset + 8 || next > indexStart) return std::nullopt;
+    const std::uint32_t nameLength = file.ReadU32At(offset);
+    if (nameLength > next - offset - 8)
+      return "entry at offset " + std::to_string(offset) + ": name length " + std::to_string(nameLength) +
+             " runs past the next entry, which the index puts at offset " + std::to_string(next);
+    std::string name(nameLength, '\0');
+    file.ReadAt(offset + 4, name.data(), nameLength);
+    const std::uint32_t dataLength = file.ReadU32At(offset + 4 + nameLength);
+    const std::uint64_t end = offset + 8 + nameLength + std::uint64_t{dataLength};
+    if (end != next)
+      return "entry " + Quoted(name) + " at offset " + std::to_string(offset) + ": name length " +
+             std::to_string(nameLength) + " and data length " + std::to_string(dataLength) + " end it at offset " +
+             std::to_string(end) + ", but the index puts the next entry at offset " + std::to_string(next);
+    expected = next;
+  }
+  return std::nullopt;
+}
+
+// False when the index doesn't fill the space between the table and the header.
+bool CheckIndex(PackageFile& file, const Package& package, std::vector<std::string>& problems) {
   const std::uint64_t count = package.entries.size();
   const std::uint64_t expectedEnd = package.tableEnd + count * pkg::kIndexRecordSize;
   if (expectedEnd != package.headerOffset) {
@@ -192,7 +227,7 @@ void CheckIndex(PackageFile& file, const Package& package, std::vector<std::stri
                        std::to_string(count * pkg::kIndexRecordSize) + " bytes between the table's end " +
                        std::to_string(package.tableEnd) + " and the header at offset " +
                        std::to_string(package.headerOffset));
-    return;
+    return false;
   }
   std::vector<std::uint8_t> index(count * pkg::kIndexRecordSize);
   if (!index.empty()) file.ReadAt(package.tableEnd, index.data(), index.size());
@@ -209,6 +244,7 @@ void CheckIndex(PackageFile& file, const Package& package, std::vector<std::stri
       problems.push_back(EntryWhere(entry) + ": digest " + entry.digest + " differs from " + Quoted(text) + " in " +
                          recordWhere + " (damaged data or name)");
   }
+  return true;
 }
 
 }  // namespace
@@ -252,12 +288,23 @@ Package ReadPackage(platform::Files& files, const std::string& path, bool digest
 
 std::vector<std::string> VerifyPackage(platform::Files& files, const std::string& path) {
   std::vector<std::string> problems;
+  Package package;
   try {
-    const Package package = ReadPackage(files, path, true);
+    PackageFile file(files, path);
+    package.fileSize = static_cast<std::uint64_t>(std::max<std::int64_t>(file.File().Size(), 0));
+    ReadHeader(file, package);
+    try {
+      ReadTable(file, package, true);
+    } catch (const BookpackError& error) {
+      problems.push_back(error.what());
+      if (auto where = LocateByIndex(file, package)) problems.push_back(path + ": " + *where);
+      return problems;
+    }
     CheckHeader(package, problems);
     CheckEntries(package, problems);
-    PackageFile file(files, path);
-    CheckIndex(file, package, problems);
+    if (!CheckIndex(file, package, problems)) {
+      if (auto where = LocateByIndex(file, package)) problems.push_back(*where);
+    }
   } catch (const BookpackError& error) {
     problems.insert(problems.begin(), error.what());
     return problems;

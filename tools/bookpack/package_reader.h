@@ -50,8 +50,9 @@ Package ReadPackage(platform::Files& files, const std::string& path, bool digest
 
 // Checks a package against everything the builder writes: the structure (as ReadPackage), the
 // header mark, the book id's form, the reserved bytes, each entry's name, the main file, the
-// table end offset, and every index record (offset and digest). Returns one line per problem,
-// each naming the file and, for an entry, its name and offset; empty for a sound package.
+// table end offset, and every index record (offset and digest). When the table doesn't line up,
+// the index's offsets point out the entry whose length fields are off. Returns one line per
+// problem, each naming the file and, for an entry, its name and offset; empty for a sound package.
 std::vector<std::string> VerifyPackage(platform::Files& files, const std::string& path);
 
 }  // namespace tessaro::bookpack
