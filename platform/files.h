@@ -65,7 +65,7 @@ class Files {
 
   virtual bool FileExists(const std::string& path) = 0;    // an existing file, not a folder
   virtual bool FolderExists(const std::string& path) = 0;  // an existing folder (a link to one counts)
-  // True when the path itself is a symbolic link (never on Windows).
+  // True when the path itself is a symbolic link (on Windows: any reparse point, junctions included).
   virtual bool IsSymbolicLink(const std::string& path) = 0;
 
   virtual bool CreateFolder(const std::string& path) = 0;  // one level; false when it can't
@@ -78,7 +78,8 @@ class Files {
 
   // The entries of a folder, "." and ".." excluded. Entries marked hidden or system are listed
   // only when includeHiddenAndSystem is true (a Windows search without those bits in its mask
-  // skips them). Symbolic links are listed without the directory bit, so walks never enter them.
+  // skips them). Symbolic links (Windows: reparse points) are listed without the directory bit, so
+  // walks never enter them.
   virtual std::vector<FolderEntry> List(const std::string& folder, bool includeHiddenAndSystem) = 0;
 
   virtual std::string CurrentDirectory() = 0;

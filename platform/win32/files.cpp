@@ -88,7 +88,11 @@ class Win32Files final : public Files {
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
   }
 
-  bool IsSymbolicLink(const std::string&) override { return false; }
+  // Junctions and symbolic links are reparse points; walks must never follow them out of a tree.
+  bool IsSymbolicLink(const std::string& path) override {
+    DWORD a = ::GetFileAttributesA(path.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT);
+  }
 
   bool CreateFolder(const std::string& path) override { return ::CreateDirectoryA(path.c_str(), nullptr) != 0; }
   bool RemoveFolder(const std::string& path) override { return ::RemoveDirectoryA(path.c_str()) != 0; }
@@ -114,7 +118,9 @@ class Win32Files final : public Files {
       if (name == "." || name == "..") continue;
       if (!includeHiddenAndSystem && (data.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)))
         continue;
-      entries.push_back({std::move(name), static_cast<std::uint32_t>(data.dwFileAttributes)});
+      std::uint32_t attributes = data.dwFileAttributes;
+      if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) attributes &= ~std::uint32_t{FILE_ATTRIBUTE_DIRECTORY};
+      entries.push_back({std::move(name), attributes});
     } while (::FindNextFileA(h, &data));
     ::FindClose(h);
     return entries;
