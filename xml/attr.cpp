@@ -1,5 +1,8 @@
 #include "xml/attr.h"
 
+#include "xml/declaration_lookup.h"
+#include "xml/value_rules.h"
+
 namespace tessaro::xml {
 
 TIcXMLAttr::TIcXMLAttr(const std::string& name, TIcXMLDocument* ownerDocument, std::string value,
@@ -9,9 +12,16 @@ TIcXMLAttr::TIcXMLAttr(const std::string& name, TIcXMLDocument* ownerDocument, s
 }
 
 TAttrType TIcXMLAttr::DeclaredType() const {
-  // Declared types come from the attribute-list declarations of the document type; a document
-  // model without them has only CDATA attributes.
-  return TAttrType::CDATA;
+  const TIcXMLNode* parent = parentNode();
+  const TIcDeclarationLookup* declarations = DeclarationsOf(ownerDocument());
+  if (!parent || !declarations) return TAttrType::CDATA;
+  return declarations->DeclaredAttributeType(parent->nodeName(), nodeName())
+      .value_or(TAttrType::CDATA);
+}
+
+void TIcXMLAttr::NormalizeValue() {
+  TExpansionBudget budget(ownerDocument());
+  setNodeValue(ApplyAttributeRule(ownerDocument(), nodeValue(), DeclaredType(), budget));
 }
 
 std::unique_ptr<TIcXMLNode> TIcXMLAttr::cloneNode() const {

@@ -34,9 +34,13 @@ class TIcXMLAttr : public TIcXMLNode {
   // leaves the old value.
   void SetValue(std::string value, TValueForm form) { AssignValue(std::move(value), form); }
 
-  // The type the attribute is declared with for its element; CDATA for an attribute that no
-  // attribute-list declaration of the document covers, or that stands in no element.
+  // The type the attribute is declared with for its parent's name in the document's type
+  // declaration; CDATA without parent, document type, attribute-list declaration or definition.
   TAttrType DeclaredType() const;
+
+  // The attribute rule under the declared type (value_rules.h): references expanded, white
+  // space folded, "<" refused. A new attribute is normalised before it has a parent, so as CDATA.
+  void NormalizeValue() override;
 
   // A TIcXMLAttr with name, owner document, type and value as they are.
   std::unique_ptr<TIcXMLNode> cloneNode() const override;

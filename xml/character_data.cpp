@@ -1,6 +1,7 @@
 #include "xml/character_data.h"
 
 #include "xml/dom_exception.h"
+#include "xml/value_rules.h"
 
 namespace tessaro::xml {
 
@@ -68,6 +69,11 @@ TIcXMLText::TIcXMLText(std::string text, TIcXMLDocument* ownerDocument)
 
 TIcXMLText::TIcXMLText(TIcXMLDocument* ownerDocument, TNodeType nodeType)
     : TIcCharacterData(std::string(), ownerDocument, nodeType) {}
+
+void TIcXMLText::NormalizeValue() {
+  TExpansionBudget budget(ownerDocument());
+  setNodeValue(ApplyTextRule(*this, nodeValue(), budget));
+}
 
 std::unique_ptr<TIcXMLNode> TIcXMLText::cloneNode() const {
   auto clone = std::make_unique<TIcXMLText>(std::string(), ownerDocument());

@@ -40,6 +40,9 @@ class TIcCharacterData : public TIcXMLNode {
 class TIcXMLText : public TIcCharacterData {
  public:
   TIcXMLText(std::string text, TIcXMLDocument* ownerDocument);
+  // The text rule: references are expanded, white space is kept; an entity whose replacement
+  // text holds markup adds that markup's nodes to the parent element (value_rules.h).
+  void NormalizeValue() override;
   // A TIcXMLText with name, owner document, type and value.
   std::unique_ptr<TIcXMLNode> cloneNode() const override;
 

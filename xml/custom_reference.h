@@ -2,8 +2,11 @@
 // The base of entity and character references (&name; and %name;): the name is the text
 // between the opening character and the semicolon, the value the replacement text once resolved.
 
+#include <optional>
 #include <string>
+#include <string_view>
 
+#include "xml/expansion_limits.h"
 #include "xml/node.h"
 
 namespace tessaro::xml {
@@ -18,6 +21,12 @@ enum class TReferenceKind : char {
   Undeclared = 'F',
 };
 
+// The kind of a reference named name in document, from the declarations read so far: a name
+// starting with "#" is a character reference; else the first entity declaration of that name
+// (ASCII letter case ignored) decides; Undeclared without document, document type or
+// declaration. The kind does not depend on whether the reference was written with "&" or "%".
+TReferenceKind ReferenceKindOf(std::string_view name, const TIcXMLDocument* document);
+
 class TIcCustomReference : public TIcXMLNode {
  public:
   TReferenceKind kind() const { return FKind; }
@@ -26,11 +35,18 @@ class TIcCustomReference : public TIcXMLNode {
   virtual bool Resolve() = 0;
 
  protected:
-  // The name is not checked: character references ("#65") are no names.
+  // The name is not checked: character references ("#65") are no names. The kind is given.
   TIcCustomReference(std::string name, TIcXMLDocument* ownerDocument, TReferenceKind kind);
+  // The kind is computed from the document's declarations (ReferenceKindOf). A reference made
+  // while another value is expanded shares that expansion's budget; without one it has its own.
+  TIcCustomReference(std::string name, TIcXMLDocument* ownerDocument, TExpansionBudget* budget);
+
+  TExpansionBudget& Budget();
 
  private:
   TReferenceKind FKind;
+  TExpansionBudget* FBudget = nullptr;
+  std::optional<TExpansionBudget> FOwnBudget;
 };
 
 }  // namespace tessaro::xml

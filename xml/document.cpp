@@ -48,10 +48,11 @@ void TIcXMLDocument::setStandalone(bool standalone) {
 
 void TIcXMLDocument::Clear() {
   childNodes().Clear();
+  FExpandedBytes = 0;
   AppendVersion();
 }
 
-TIcXMLParser& TIcXMLDocument::Parser() const {
+TIcBoundParser& TIcXMLDocument::Parser() const {
   if (!FParser) {
     throw EIcXMLParserError(
         "XMLParser component not assigned to XMLDocument. Use TIcXMLDocument.AssignParser method");

@@ -4,6 +4,7 @@
 // encoding and standalone attributes to the same list.
 
 #include <concepts>
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -14,8 +15,8 @@
 
 namespace tessaro::xml {
 
+class TIcBoundParser;
 class TIcDocumentType;
-class TIcXMLParser;
 
 class TIcXMLDocument : public TIcContainer {
  public:
@@ -53,14 +54,21 @@ class TIcXMLDocument : public TIcContainer {
   // Sets the standalone attribute to "yes" or "no".
   void setStandalone(bool standalone);
 
-  // Releases every child and starts again with the single attribute version = "1.0".
+  // Releases every child and starts again with the single attribute version = "1.0"; the count
+  // of expanded entity text starts again at 0.
   void Clear();
 
-  // The parser that filled the document or was assigned to it. Without one raises
-  // EIcXMLParserError "XMLParser component not assigned to XMLDocument. Use
+  // The parser that filled the document or was assigned to it, as the model sees it. Without one
+  // raises EIcXMLParserError "XMLParser component not assigned to XMLDocument. Use
   // TIcXMLDocument.AssignParser method".
-  TIcXMLParser& Parser() const;
-  void AssignParser(TIcXMLParser* parser) { FParser = parser; }
+  TIcBoundParser& Parser() const;
+  void AssignParser(TIcBoundParser* parser) { FParser = parser; }
+  // The parser, or none; never raises.
+  TIcBoundParser* AssignedParser() const { return FParser; }
+
+  // Adds to the measure of entity text this document has expanded (expansion_limits.h) and
+  // returns the new total.
+  std::size_t AddExpandedBytes(std::size_t bytes) { return FExpandedBytes += bytes; }
 
   TDOMImplementation& implementation() const { return *FImplementation; }
 
@@ -75,7 +83,8 @@ class TIcXMLDocument : public TIcContainer {
  private:
   void AppendVersion();
 
-  TIcXMLParser* FParser = nullptr;
+  TIcBoundParser* FParser = nullptr;
+  std::size_t FExpandedBytes = 0;
   std::unique_ptr<TIcNodeList> FIDAttributes;
   bool FTextJustWritten = false;
   std::unique_ptr<TDOMImplementation> FImplementation;

@@ -8,6 +8,8 @@
 
 namespace tessaro::xml {
 
+class TXMLStream;
+
 class TIcExternalNode : public TIcXMLNode {
  public:
   // Either may be empty.
@@ -19,6 +21,14 @@ class TIcExternalNode : public TIcXMLNode {
 
   // Reads the resource the identifiers name into the node.
   virtual void LoadExternal() = 0;
+
+  // Copies the resource the identifiers name into stream (ReadExternalResource of
+  // external_resource.h, with the options of the document's parser) and returns whether
+  // something was read. When nothing was, the parser's OnFileNotFound handler, if any, is called
+  // with this node and the name tried (except for an address skipped because internet retrieval
+  // is off). Raises the document's "not assigned" error without document or parser; a missing or
+  // unreadable resource is no error.
+  bool ReadExternal(TXMLStream& stream);
 
  protected:
   // The name must be an XML name (EIcDOMException code 5 otherwise).

@@ -4,6 +4,7 @@
 
 #include "xml/dom_exception.h"
 #include "xml/file_stream.h"
+#include "xml/value_rules.h"
 #include "xml/xml_strings.h"
 
 namespace tessaro::xml {
@@ -54,7 +55,8 @@ const std::string& TIcXMLNode::CheckedName(const std::string& name) {
   return name;
 }
 
-void TIcXMLNode::AssignValue(std::string value, TValueForm /*form*/) {
+void TIcXMLNode::AssignValue(std::string value, TValueForm form) {
+  if (form == TValueForm::PlainText) value = EscapeText(value);
   // A rule that raises leaves the value the node had before.
   std::string previous = std::exchange(FValue, std::move(value));
   try {
@@ -73,7 +75,10 @@ void TIcXMLNode::WriteToStream(TXMLStream& stream, int /*indent*/) {
 
 void TIcXMLNode::Validate() {}
 
-void TIcXMLNode::NormalizeValue() {}
+void TIcXMLNode::NormalizeValue() {
+  TExpansionBudget budget(FOwnerDocument);
+  FValue = ApplyBaseRule(FOwnerDocument, FValue, budget);
+}
 
 TIcXMLNode* TIcXMLNode::previousSibling() const { return FPreviousSibling; }
 

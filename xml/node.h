@@ -62,7 +62,9 @@ class TIcXMLNode {
   // Checks the node against the document's declarations; does nothing here.
   virtual void Validate();
   // Rewrites the value by the node's value rule (entity and character references, white
-  // space), one rule per class. Where no rule is in place yet the value is kept as it is.
+  // space), one rule per class. Here the base rule: tab, CR and space become one space, LF one
+  // space unless it follows CR, and references are expanded (value_rules.h lists the errors).
+  // A rule that raises leaves the value unchanged.
   virtual void NormalizeValue();
   // The raw neighbours in the list that holds the node, of any type; none at the ends.
   virtual TIcXMLNode* previousSibling() const;
@@ -93,10 +95,10 @@ class TIcXMLNode {
 
  protected:
   // The value step of the constructors and setters that take a value through the node's rule
-  // (attributes, comments, processing instructions): stores value, then NormalizeValue() by the
-  // rule of the class being built. Escaping a PlainText value first, so that the rule only
-  // folds white space, is the value rules' business and happens with them; until a class has
-  // its rule, the value is kept as given.
+  // (attributes, comments, processing instructions, entity values): stores value, then
+  // NormalizeValue() by the rule of the class being built. A PlainText value is escaped first
+  // (EscapeText), so that the rule gives its special characters back and only folds white
+  // space. A rule that raises leaves the value the node had before.
   void AssignValue(std::string value, TValueForm form);
   // Gives a clone this node's name, owner document, type and value, as they are.
   void CopyFieldsTo(TIcXMLNode& clone) const;

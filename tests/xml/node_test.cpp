@@ -32,8 +32,8 @@ TEST(NodeTest, ValueAndTypeAreReplacedAsGiven) {
   node.setNodeType(')');
   EXPECT_EQ(node.nodeValue(), " a\t&amp; ");
   EXPECT_EQ(node.nodeType(), ')');
-  node.NormalizeValue();  // a plain node has no value rule
-  EXPECT_EQ(node.nodeValue(), " a\t&amp; ");
+  node.NormalizeValue();  // the base rule: white space and references
+  EXPECT_EQ(node.nodeValue(), " a & ");
 }
 
 TEST(NodeTest, NamedNodesRefuseNonNames) {

@@ -1,0 +1,61 @@
+#pragma once
+// Reading the resource an external node names by public and system identifier: through the
+// resolver of public identifiers, from a local file, or from an internet address.
+
+#include <string>
+#include <string_view>
+
+#include "platform/files.h"
+#include "platform/url_fetch.h"
+
+namespace tessaro::xml {
+
+// The resolver of public identifiers: an HTTP service that answers its base address followed
+// by kPublicIdResolverPath and the identifier.
+inline constexpr std::string_view kDefaultPublicIdResolver = "http://localhost";
+inline constexpr std::string_view kPublicIdResolverPath = "/cgi-bin/PUBLIC?";
+
+// How external resources are reached.
+struct TExternalAccess {
+  // The resolver's base address, without a trailing slash.
+  std::string PublicIdResolver{kDefaultPublicIdResolver};
+  // None: the machine's own.
+  platform::UrlFetcher* Fetcher = nullptr;
+  platform::Files* Files = nullptr;
+};
+
+// The outcome of ReadExternalResource.
+struct TExternalResource {
+  // Whether content was copied from a file or fetched.
+  bool Found = false;
+  std::string Content;
+  // Whether the caller offers its not-found event (an address not fetched because internet
+  // retrieval is off is not offered), and the name to offer: the system identifier as it was
+  // tried, else the public identifier.
+  bool OfferNotFound = false;
+  std::string TriedName;
+};
+
+// The resolver address for a public identifier that is already trimmed and lower-cased: base,
+// kPublicIdResolverPath, then the identifier with the bytes an address can't carry (controls,
+// space, bytes above 0x7E, '"', '<', '>', '\', '^', '`', '{', '|', '}', '#', '%') written as
+// %XX.
+std::string PublicIdentifierAddress(std::string_view base, std::string_view publicId);
+
+// Whether a lower-cased system identifier names an internet resource (http://, https://,
+// ftp://) rather than a local file.
+bool IsInternetAddress(std::string_view systemId);
+
+// Reads the resource named by publicId and systemId:
+// 1. a public identifier (trimmed, lower-cased) is fetched through the resolver when
+//    retrieveInternetURI is on;
+// 2. else a system identifier (trimmed, lower-cased) that is no internet address is a local
+//    file (relative to the current directory) whose whole content is read; an internet address
+//    is fetched when retrieveInternetURI is on, and with it off nothing is read and nothing is
+//    offered.
+// A resource larger than kMaxExternalResourceSize counts as unreadable. Never throws for
+// missing or unreadable resources.
+TExternalResource ReadExternalResource(std::string_view publicId, std::string_view systemId,
+                                       bool retrieveInternetURI, const TExternalAccess& access);
+
+}  // namespace tessaro::xml

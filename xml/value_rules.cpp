@@ -1,0 +1,303 @@
+#include "xml/value_rules.h"
+
+#include <memory>
+
+#include "xml/bound_parser.h"
+#include "xml/character_data.h"
+#include "xml/document.h"
+#include "xml/element.h"
+#include "xml/parser_error.h"
+#include "xml/reference.h"
+#include "xml/xml_strings.h"
+
+namespace tessaro::xml {
+
+namespace {
+
+constexpr std::size_t kInitialCapacity = 100;
+
+constexpr std::string_view kEmptyName = "Illegal (empty) reference name.";
+constexpr std::string_view kTextIllegal = "Illegal character in the text value '&&'.";
+constexpr std::string_view kTextUnparsed =
+    "Reference to an unparsed entity is not allowed in the character data.";
+constexpr std::string_view kAttrIllegalAmp = "Illegal character in the attribute value '&'.";
+constexpr std::string_view kAttrIllegalLt = "Illegal character in the attribute value '<'.";
+constexpr std::string_view kAttrUnparsed =
+    "Reference to an unparsed entity is not allowed in the attribute value.";
+constexpr std::string_view kAttrExternal =
+    "Reference to an external entity is not allowed in the attribute value.";
+constexpr std::string_view kEntityFinalAmp = "Illegal character in the entity value '&&' or '%'.";
+constexpr std::string_view kEntityNoSemicolon =
+    "Illegal character in the the entity value '&&' or '%'.";
+constexpr std::string_view kEntityUnparsed =
+    "Reference to an unparsed entity is not allowed in the entity value.";
+
+// Where a rule's reference errors carry the parser's line.
+struct TReferenceMessages {
+  std::string_view finalOpener;
+  bool finalOpenerHasLine;
+  std::string_view noSemicolon;
+  bool noSemicolonHasLine;
+};
+
+constexpr TReferenceMessages kTextMessages{kTextIllegal, true, kTextIllegal, true};
+constexpr TReferenceMessages kAttrMessages{kAttrIllegalAmp, true, kAttrIllegalAmp, true};
+constexpr TReferenceMessages kEntityMessages{kEntityFinalAmp, true, kEntityNoSemicolon, false};
+constexpr TReferenceMessages kParameterMessages{kEntityNoSemicolon, false, kEntityNoSemicolon,
+                                                false};
+
+[[noreturn]] void Raise(const TIcXMLDocument* document, std::string_view message, bool withLine) {
+  if (withLine) RaiseAtParserLine(document, message);
+  throw EIcXMLParserError(std::string(message));
+}
+
+// The name of the reference whose opener stands at value[at]; at moves to its ";".
+std::string ReadReferenceName(const TIcXMLDocument* document, std::string_view value,
+                              std::size_t& at, const TReferenceMessages& messages) {
+  if (at + 1 == value.size()) Raise(document, messages.finalOpener, messages.finalOpenerHasLine);
+  const std::size_t semicolon = value.find(';', at + 1);
+  if (semicolon == std::string_view::npos) {
+    Raise(document, messages.noSemicolon, messages.noSemicolonHasLine);
+  }
+  std::string name(value.substr(at + 1, semicolon - at - 1));
+  if (Trim(name).empty()) RaiseAtParserLine(document, kEmptyName);
+  at = semicolon;
+  return name;
+}
+
+void WriteReference(std::string& out, char opener, const std::string& name) {
+  out += opener;
+  out += name;
+  out += ';';
+}
+
+bool IsWhiteSpace(char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
+
+// "&name;" or "&#n;" in the base and text rules: the resolved reference, or none when it is
+// unparsed (raises). The caller writes the replacement text or the reference.
+std::unique_ptr<TIcCustomReference> MakeResolvedReference(TIcXMLDocument* document,
+                                                          const std::string& name,
+                                                          TExpansionBudget& budget, bool& resolved) {
+  std::unique_ptr<TIcCustomReference> reference;
+  if (name.starts_with('#')) {
+    reference = std::make_unique<TIcCharReference>(name, document);
+  } else {
+    reference = std::make_unique<TIcGEntityReference>(name, document, &budget);
+  }
+  if (reference->kind() == TReferenceKind::UnparsedEntity) Raise(document, kTextUnparsed, false);
+  resolved = reference->Resolve();
+  return reference;
+}
+
+}  // namespace
+
+TIcBoundParser& ParserOf(const TIcXMLDocument* document) {
+  if (!document) {
+    throw EIcXMLParserError(
+        "XMLParser component not assigned to XMLDocument. Use TIcXMLDocument.AssignParser method");
+  }
+  return document->Parser();
+}
+
+void RaiseAtParserLine(const TIcXMLDocument* document, std::string_view message) {
+  const TIcBoundParser& parser = ParserOf(document);
+  throw EIcXMLParserError(std::string(message), parser.ReaderLine(), parser.ReaderSourceName());
+}
+
+std::string ApplyBaseRule(TIcXMLDocument* document, std::string_view value,
+                          TExpansionBudget& budget) {
+  std::string out;
+  out.reserve(kInitialCapacity);
+  char previous = '\0';
+  for (std::size_t at = 0; at < value.size(); ++at) {
+    const char c = value[at];
+    if (c == '\t' || c == '\r' || c == ' ') {
+      out += ' ';
+    } else if (c == '\n') {
+      if (previous != '\r') out += ' ';
+    } else if (c == '&') {
+      const std::string name = ReadReferenceName(document, value, at, kTextMessages);
+      bool resolved = false;
+      auto reference = MakeResolvedReference(document, name, budget, resolved);
+      if (resolved) {
+        out += reference->nodeValue();
+      } else {
+        WriteReference(out, '&', name);
+      }
+    } else {
+      out += c;
+    }
+    previous = value[at];
+  }
+  return out;
+}
+
+std::string ApplyTextRule(TIcXMLText& text, std::string_view value, TExpansionBudget& budget) {
+  TIcXMLDocument* document = text.ownerDocument();
+  std::string out;
+  out.reserve(kInitialCapacity);
+  // The document of the last entity that held markup; it lives until the next one or the end.
+  std::unique_ptr<TIcXMLDocument> entityDocument;
+  for (std::size_t at = 0; at < value.size(); ++at) {
+    const char c = value[at];
+    if (c != '&') {
+      out += c;
+      continue;
+    }
+    const std::string name = ReadReferenceName(document, value, at, kTextMessages);
+    bool resolved = false;
+    auto reference = MakeResolvedReference(document, name, budget, resolved);
+    if (!resolved) {
+      WriteReference(out, '&', name);
+      continue;
+    }
+    const std::string& replacement = reference->nodeValue();
+    auto* general = dynamic_cast<TIcGEntityReference*>(reference.get());
+    if (general && replacement.find('<') != std::string::npos &&
+        replacement.find('>') != std::string::npos) {
+      auto* parent = dynamic_cast<TIcXMLElement*>(text.parentNode());
+      if (!parent) {
+        WriteReference(out, '&', name);  // nowhere to put the markup: keep the reference
+        continue;
+      }
+      general->ParseAsDocument(entityDocument);
+      if (TIcXMLElement* root = entityDocument->documentElement()) parent->ImportChildren(*root);
+      continue;
+    }
+    out += replacement;
+  }
+  return out;
+}
+
+std::string ApplyAttributeRule(TIcXMLDocument* document, std::string_view value, TAttrType type,
+                               TExpansionBudget& budget) {
+  const bool cdata = type == TAttrType::CDATA;
+  std::string trimmed;
+  if (!cdata) {
+    trimmed = Trim(value);
+    value = trimmed;
+  }
+  std::string out;
+  out.reserve(kInitialCapacity);
+  char previous = '\0';
+  for (std::size_t at = 0; at < value.size(); ++at) {
+    const char c = value[at];
+    if (c == '\t' || c == '\r' || c == ' ') {
+      if (cdata || !IsWhiteSpace(previous)) out += ' ';
+    } else if (c == '\n') {
+      if (previous != '\r') out += ' ';
+    } else if (c == '<') {
+      Raise(document, kAttrIllegalLt, false);
+    } else if (c == '&') {
+      const std::string name = ReadReferenceName(document, value, at, kAttrMessages);
+      std::unique_ptr<TIcCustomReference> reference;
+      if (name.starts_with('#')) {
+        reference = std::make_unique<TIcCharReference>(name, document);
+      } else {
+        reference = std::make_unique<TIcGEntityReference>(name, document, &budget);
+      }
+      if (reference->kind() == TReferenceKind::UnparsedEntity) Raise(document, kAttrUnparsed, false);
+      if (reference->kind() == TReferenceKind::ExternalParsedEntity) {
+        Raise(document, kAttrExternal, false);
+      }
+      reference->Resolve();
+      if (!reference->nodeValue().empty()) {
+        out += reference->nodeValue();
+      } else {
+        WriteReference(out, '&', name);
+      }
+    } else {
+      out += c;
+    }
+    previous = value[at];
+  }
+  return out;
+}
+
+std::string ApplyEntityRule(TIcXMLDocument* document, std::string_view value,
+                            TExpansionBudget& budget) {
+  std::string out;
+  out.reserve(kInitialCapacity);
+  char previous = '\0';
+  for (std::size_t at = 0; at < value.size(); ++at) {
+    const char c = value[at];
+    if (c == '\t' || c == '\r' || c == ' ') {
+      if (previous != ' ') out += ' ';
+    } else if (c == '\n') {
+      if (previous != '\r') out += ' ';
+    } else if (c == '&') {
+      const std::string name = ReadReferenceName(document, value, at, kEntityMessages);
+      std::unique_ptr<TIcCustomReference> reference;
+      if (name.starts_with('#')) {
+        reference = std::make_unique<TIcCharReference>(name, document);
+      } else {
+        reference = std::make_unique<TIcGEntityReference>(name, document, &budget);
+      }
+      switch (reference->kind()) {
+        case TReferenceKind::UnparsedEntity:
+          Raise(document, kEntityUnparsed, false);
+        case TReferenceKind::InternalGeneralEntity:
+        case TReferenceKind::ExternalParsedEntity:
+        case TReferenceKind::Undeclared:
+          // General entities are expanded where the entity is used, not where it is declared.
+          WriteReference(out, '&', name);
+          break;
+        default:
+          if (reference->Resolve()) {
+            out += reference->nodeValue();
+          } else {
+            WriteReference(out, '&', name);
+          }
+      }
+    } else {
+      out += c;
+    }
+    previous = value[at];
+  }
+  return out;
+}
+
+std::string ApplyParameterRule(TIcXMLDocument* document, std::string_view value,
+                               TExpansionBudget& budget) {
+  std::string out;
+  out.reserve(kInitialCapacity);
+  char previous = '\0';
+  for (std::size_t at = 0; at < value.size(); ++at) {
+    const char c = value[at];
+    if (c == '\t' || c == '\r' || c == ' ') {
+      out += ' ';
+    } else if (c == '\n') {
+      if (previous != '\r') out += ' ';
+    } else if (c == '&' || c == '%') {
+      const std::string name = ReadReferenceName(document, value, at, kParameterMessages);
+      std::unique_ptr<TIcCustomReference> reference;
+      if (c == '&' && name.starts_with('#')) {
+        reference = std::make_unique<TIcCharReference>(name, document);
+      } else if (c == '&') {
+        reference = std::make_unique<TIcGEntityReference>(name, document, &budget);
+      } else {
+        reference = std::make_unique<TIcPEntityReference>(name, document, &budget);
+      }
+      switch (reference->kind()) {
+        case TReferenceKind::UnparsedEntity:
+          Raise(document, kEntityUnparsed, false);
+        case TReferenceKind::InternalGeneralEntity:
+        case TReferenceKind::ExternalParsedEntity:
+          WriteReference(out, '&', name);
+          break;
+        default:
+          if (reference->Resolve()) {
+            out += reference->nodeValue();
+          } else {
+            WriteReference(out, c, name);
+          }
+      }
+    } else {
+      out += c;
+    }
+    previous = value[at];
+  }
+  return out;
+}
+
+}  // namespace tessaro::xml
