@@ -1,0 +1,28 @@
+#pragma once
+// The title of a book's start page, read the same way by both programs: a plain line scan, not an
+// HTML parser, over the page's raw bytes.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tessaro {
+
+// Decodes UTF-8 into UTF-16. Ill-formed input never fails: each maximal ill-formed subsequence
+// (a stray continuation byte, a truncated sequence, an overlong form, an encoded surrogate, a
+// value above U+10FFFF, the bytes C0, C1 and F5 to FF) becomes one U+FFFD, and decoding goes on
+// with the next byte that can start a sequence. A NUL byte is decoded as U+0000.
+std::u16string Utf8ToWide(std::string_view text);
+
+// The lines of a page: the text is taken up to its first NUL byte; a line ends at CR, at LF or at
+// the pair CR LF, and the line ends are not part of the lines. A last line without a line end
+// counts; a line end at the very end of the text adds no empty line. "" gives no lines.
+std::vector<std::string_view> SplitPageLines(std::string_view text);
+
+// The page title: within the first 11 lines, the first line that, decoded from UTF-8, holds both
+// "<title>" and "</title>" (ASCII letter case ignored) gives the decoded text between the first
+// "<title>" and the first "</title>", in its own letter case; "" when "</title>" comes first.
+// "" when no line in that range holds both tags (a title split over two lines is not found).
+std::u16string ReadPageTitle(std::string_view pageText);
+
+}  // namespace tessaro
