@@ -95,8 +95,6 @@ class TLexAnalyzer {
 
   // --- tokens and matching ---
 
-  // Scans the next token into Token(); the previous one becomes PreviousToken().
-  virtual void NextToken() = 0;
   // When the current token's code differs: "Unexpected end of file." for the end of the primary
   // input, else "Illegal occurence of "%s"" with the token's text. When it matches: the next
   // token; should that be the end of a replacement text, the primary input is scanned on (the
@@ -106,6 +104,8 @@ class TLexAnalyzer {
   virtual void MatchText(std::string_view text);
   // As MatchText for either of two codes.
   virtual void MatchEither(int code1, int code2);
+  // Scans the next token into Token(); the previous one becomes PreviousToken().
+  virtual void NextToken() = 0;
 
   // The build callbacks through which a parser creates the model (kinds in token.h). The
   // analyzer itself builds nothing.

@@ -105,7 +105,9 @@ inline std::vector<std::string> ScanAll(TTestAnalyzer& lexer, std::size_t limit 
 
 // Runs arbitrary bytes through a scanner the way the fuzz target does: the first byte chooses
 // the scanner, whether the root has begun and how many of the input's last bytes every "%"
-// reference (DTD and content model) expands to; then tokens are read to the end of the input.
+// reference (DTD and content model) expands to; then tokens are read to the end of the input,
+// processing instructions, comments, text declarations and external identifiers through the
+// grammar pieces.
 // Only EIcXMLParserError may come out of the lexer; it ends the run. Returns the tokens read.
 inline std::size_t DriveScanner(std::string_view bytes) {
   if (bytes.empty()) return 0;
@@ -123,8 +125,20 @@ inline std::size_t DriveScanner(std::string_view bytes) {
     lexer.NextToken();
     while (lexer.Token().Code != kTokEndOfInput) {
       ++count;
-      if (lexer.Token().Code == '%' && scanner != TScanner::Document) {
-        lexer.ExpandParameterEntity();  // the current token is then the replacement's first
+      // Each branch consumes at least one token or raises; the current token is then the next.
+      const TSTEntry& token = lexer.Token();
+      const bool markup = scanner != TScanner::ContentModel;
+      if (token.Code == '%' && scanner != TScanner::Document) {
+        lexer.ExpandParameterEntity();
+      } else if (markup && token.Code == kTokPIStart) {
+        lexer.ParsePI();
+      } else if (markup && token.Code == kTokXMLDeclStart) {
+        lexer.ParseTextDecl();
+      } else if (markup && token.Code == kTokCommentStart) {
+        lexer.ParseComment();
+      } else if (markup && token.Code == kTokName &&
+                 (token.Text == "SYSTEM" || token.Text == "PUBLIC")) {
+        lexer.ParseExternalID();
       } else {
         lexer.NextToken();
       }
