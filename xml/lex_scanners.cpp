@@ -208,15 +208,15 @@ void TLexAnalyzer::ScanKeyword() {
   std::string text = "#";
   if (second != '\0') text += second;
   std::string_view keyword;
-  int more = 0;
+  // The second letter decides the keyword; the rest is read by its length and compared.
   switch (UpperAscii(second)) {
-    case 'F': keyword = "#FIXED", more = 4; break;
-    case 'I': keyword = "#IMPLIED", more = 6; break;
-    case 'P': keyword = "#PCDATA", more = 5; break;
-    case 'R': keyword = "#REQUIRED", more = 7; break;
+    case 'F': keyword = "#FIXED"; break;
+    case 'I': keyword = "#IMPLIED"; break;
+    case 'P': keyword = "#PCDATA"; break;
+    case 'R': keyword = "#REQUIRED"; break;
     default: Error(FormatMessage(LexMessage::WrongDeclaration, text));
   }
-  text += ReadChars(more);
+  text += ReadChars(static_cast<int>(keyword.size()) - 2);
   if (!SameText(text, keyword)) Error(FormatMessage(LexMessage::UnsupportedKeyword, text));
   SetMarkupToken(keyword, kTokUnknownMarkup);
 }
