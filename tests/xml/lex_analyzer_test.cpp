@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ struct StreamCase {
   std::string input;
   Tokens expected;
 };
+void PrintTo(const StreamCase& row, std::ostream* out) { *out << row.label; }
 
 class TokenStreamTest : public ::testing::TestWithParam<StreamCase> {};
 
@@ -159,6 +161,7 @@ struct ErrorCase {
   std::string message;
   int line;
 };
+void PrintTo(const ErrorCase& row, std::ostream* out) { *out << row.label; }
 
 class LexErrorTest : public ::testing::TestWithParam<ErrorCase> {};
 

@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,7 @@ struct MatchCase {
   std::string message;  // "" when the match succeeds
   std::string next;     // the token after a successful match
 };
+void PrintTo(const MatchCase& row, std::ostream* out) { *out << row.label; }
 
 class MatchTest : public ::testing::TestWithParam<MatchCase> {};
 
@@ -185,6 +187,7 @@ struct GrammarCase {
   std::vector<TProduced> produced;
   std::string next;  // the current token afterwards, when accepted
 };
+void PrintTo(const GrammarCase& row, std::ostream* out) { *out << row.label; }
 
 class GrammarTest : public ::testing::TestWithParam<GrammarCase> {};
 
