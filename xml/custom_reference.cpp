@@ -5,11 +5,16 @@
 
 namespace tessaro::xml {
 
-TReferenceKind ReferenceKindOf(std::string_view name, const TIcXMLDocument* document) {
-  if (name.starts_with('#')) return TReferenceKind::CharacterReference;
+namespace {
+
+const TIcCustomEntityDecl* DeclarationNamed(std::string_view name, const TIcXMLDocument* document) {
+  if (name.starts_with('#')) return nullptr;
   const TIcDeclarationLookup* declarations = DeclarationsOf(document);
-  const TIcCustomEntityDecl* declaration =
-      declarations ? declarations->getEntityDecl(name) : nullptr;
+  return declarations ? declarations->getEntityDecl(name) : nullptr;
+}
+
+TReferenceKind KindOf(std::string_view name, const TIcCustomEntityDecl* declaration) {
+  if (name.starts_with('#')) return TReferenceKind::CharacterReference;
   if (dynamic_cast<const TIcPEntityDecl*>(declaration)) return TReferenceKind::ParameterEntity;
   if (const auto* general = dynamic_cast<const TIcGEntityDecl*>(declaration)) {
     if (general->IsUnparsed()) return TReferenceKind::UnparsedEntity;
@@ -19,6 +24,12 @@ TReferenceKind ReferenceKindOf(std::string_view name, const TIcXMLDocument* docu
   return TReferenceKind::Undeclared;
 }
 
+}  // namespace
+
+TReferenceKind ReferenceKindOf(std::string_view name, const TIcXMLDocument* document) {
+  return KindOf(name, DeclarationNamed(name, document));
+}
+
 TIcCustomReference::TIcCustomReference(std::string name, TIcXMLDocument* ownerDocument,
                                        TReferenceKind kind)
     : TIcXMLNode(std::move(name), ownerDocument, NodeType::Reference), FKind(kind) {}
@@ -26,8 +37,11 @@ TIcCustomReference::TIcCustomReference(std::string name, TIcXMLDocument* ownerDo
 TIcCustomReference::TIcCustomReference(std::string name, TIcXMLDocument* ownerDocument,
                                        TExpansionBudget* budget)
     : TIcXMLNode(std::move(name), ownerDocument, NodeType::Reference),
-      FKind(ReferenceKindOf(nodeName(), ownerDocument)),
-      FBudget(budget) {}
+      FKind(TReferenceKind::Undeclared),
+      FDeclaration(DeclarationNamed(nodeName(), ownerDocument)),
+      FBudget(budget) {
+  FKind = KindOf(nodeName(), FDeclaration);
+}
 
 TExpansionBudget& TIcCustomReference::Budget() {
   if (FBudget) return *FBudget;

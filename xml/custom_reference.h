@@ -27,6 +27,8 @@ enum class TReferenceKind : char {
 // declaration. The kind does not depend on whether the reference was written with "&" or "%".
 TReferenceKind ReferenceKindOf(std::string_view name, const TIcXMLDocument* document);
 
+class TIcCustomEntityDecl;
+
 class TIcCustomReference : public TIcXMLNode {
  public:
   TReferenceKind kind() const { return FKind; }
@@ -42,9 +44,13 @@ class TIcCustomReference : public TIcXMLNode {
   TIcCustomReference(std::string name, TIcXMLDocument* ownerDocument, TExpansionBudget* budget);
 
   TExpansionBudget& Budget();
+  // The entity declaration the name denoted at creation; none for character references and
+  // undeclared names.
+  const TIcCustomEntityDecl* Declaration() const { return FDeclaration; }
 
  private:
   TReferenceKind FKind;
+  const TIcCustomEntityDecl* FDeclaration = nullptr;
   TExpansionBudget* FBudget = nullptr;
   std::optional<TExpansionBudget> FOwnBudget;
 };

@@ -18,7 +18,13 @@ TIcXMLCData* TIcXMLElement::appendCData(std::unique_ptr<TIcXMLCData>&& section) 
 TIcXMLText* TIcXMLElement::appendText(std::unique_ptr<TIcXMLText>&& text) {
   TIcXMLText* appended = childNodes().setNamedItem(std::move(text));
   if (!appended) return nullptr;
-  appended->NormalizeValue();
+  try {
+    appended->NormalizeValue();
+  } catch (...) {
+    // A text whose references fail is not left behind half-read.
+    childNodes().RemoveChildNode(appended);
+    throw;
+  }
   if (Trim(appended->nodeValue()).empty()) {
     childNodes().RemoveChildNode(appended);  // released here
     return nullptr;

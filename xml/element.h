@@ -26,7 +26,8 @@ class TIcXMLElement : public TIcContainer {
   }
   TIcXMLCData* appendCData(std::unique_ptr<TIcXMLCData>&& section);
   // Appends the text node and puts it through the text rule; when its value is then empty
-  // after trimming, it is removed and released again and the result is none.
+  // after trimming, it is removed and released again and the result is none. When the rule
+  // raises, the node is removed and released before the error passes on.
   TIcXMLText* appendText(std::unique_ptr<TIcXMLText>&& text);
   // RemoveChildNode on the child list: the node goes back to the caller.
   std::unique_ptr<TIcXMLNode> removeChild(TIcXMLNode* node);

@@ -54,6 +54,12 @@ TIcCustomEntityDecl* FindEntityDecl(const TIcNodeList& declarations, std::string
   return dynamic_cast<TIcCustomEntityDecl*>(declarations.getNamedItem(name, NodeType::EntityDecl));
 }
 
+bool AddEntityDecl(TIcNodeList& declarations, std::unique_ptr<TIcCustomEntityDecl>& declaration) {
+  if (!declaration || FindEntityDecl(declarations, declaration->nodeName())) return false;
+  declarations.setNamedItem(std::move(declaration));
+  return true;
+}
+
 const TIcDeclarationLookup* DeclarationsOf(const TIcXMLDocument* document) {
   return document ? dynamic_cast<const TIcDeclarationLookup*>(document->doctypeNode()) : nullptr;
 }

@@ -3,6 +3,7 @@
 // through the entity rule, an external parsed entity's value is the resource's text as read.
 // General and parameter entities share one namespace.
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -75,5 +76,9 @@ class TIcPEntityDecl : public TIcCustomEntityDecl {
 // The first entity declaration named name in a declaration list (ASCII letter case ignored);
 // none when there is none. For the document type's getEntityDecl.
 TIcCustomEntityDecl* FindEntityDecl(const TIcNodeList& declarations, std::string_view name);
+// Appends declaration to the list and returns true, unless an entity declaration of that name,
+// general or parameter, is already there: then false, and declaration stays with the caller
+// (the first declaration binds). For the document type's AddEntityDecl.
+bool AddEntityDecl(TIcNodeList& declarations, std::unique_ptr<TIcCustomEntityDecl>& declaration);
 
 }  // namespace tessaro::xml

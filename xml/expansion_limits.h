@@ -18,7 +18,7 @@ inline constexpr int kMaxEntityExpansionDepth = 64;
 inline constexpr std::size_t kMaxEntityExpansionSize = std::size_t{16} * 1024 * 1024;
 // The same measure summed over a document since it was created or cleared.
 inline constexpr std::size_t kMaxDocumentExpansionSize = std::size_t{128} * 1024 * 1024;
-inline constexpr std::size_t kEntityReferenceCost = 16;
+inline constexpr std::size_t kEntityReferenceCost = 64;
 // The largest external resource (file or URL) read into memory.
 inline constexpr std::size_t kMaxExternalResourceSize = std::size_t{64} * 1024 * 1024;
 

@@ -30,11 +30,6 @@ constexpr std::array<TPredefinedEntity, 5> kPredefined{{
     {"gt", ">"},
 }};
 
-const TIcCustomEntityDecl* DeclarationNamed(const TIcXMLDocument* document, std::string_view name) {
-  const TIcDeclarationLookup* declarations = DeclarationsOf(document);
-  return declarations ? declarations->getEntityDecl(name) : nullptr;
-}
-
 // A decimal integer with an optional sign that an int32 holds.
 std::optional<std::int32_t> DecimalValue(std::string_view digits) {
   bool negative = false;
@@ -67,7 +62,7 @@ bool TIcGEntityReference::Resolve() {
       return true;
     }
   }
-  const TIcCustomEntityDecl* declaration = DeclarationNamed(ownerDocument(), nodeName());
+  const TIcCustomEntityDecl* declaration = Declaration();
   setNodeValue(declaration ? declaration->nodeValue() : std::string());
   {
     TExpansionLevel level(Budget(), nodeName());
@@ -96,7 +91,7 @@ TIcPEntityReference::TIcPEntityReference(std::string name, TIcXMLDocument* owner
     : TIcCustomReference(std::move(name), ownerDocument, budget) {}
 
 bool TIcPEntityReference::Resolve() {
-  const TIcCustomEntityDecl* declaration = DeclarationNamed(ownerDocument(), nodeName());
+  const TIcCustomEntityDecl* declaration = Declaration();
   setNodeValue(declaration ? declaration->nodeValue() : std::string());
   {
     TExpansionLevel level(Budget(), nodeName());

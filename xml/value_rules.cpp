@@ -73,6 +73,35 @@ void WriteReference(std::string& out, char opener, const std::string& name) {
 
 bool IsWhiteSpace(char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
 
+// The bytes at which a rule stops copying: a table, so that long plain runs are copied whole.
+struct TStops {
+  bool stop[256] = {};
+  constexpr explicit TStops(std::string_view bytes) {
+    for (const char c : bytes) stop[static_cast<unsigned char>(c)] = true;
+  }
+};
+
+constexpr TStops kWhiteOrReference{"\t\n\r &"};
+constexpr TStops kWhiteReferenceOrLess{"\t\n\r &<"};
+constexpr TStops kWhiteOrEitherReference{"\t\n\r &%"};
+
+// Copies the run of bytes from at up to the next stop byte (or the end) to out; at moves to the
+// stop byte and previous becomes the last byte copied. False at the end of the value.
+bool CopyRun(std::string_view value, std::size_t& at, const TStops& stops, std::string& out,
+             char& previous) {
+  const char* const begin = value.data() + at;
+  const char* const end = value.data() + value.size();
+  const bool* const stop = stops.stop;
+  const char* p = begin;
+  while (p != end && !stop[static_cast<unsigned char>(*p)]) ++p;
+  if (p != begin) {
+    out.append(begin, static_cast<std::size_t>(p - begin));
+    previous = p[-1];
+  }
+  at = static_cast<std::size_t>(p - value.data());
+  return p != end;
+}
+
 // "&name;" or "&#n;" in the base and text rules: the resolved reference, or none when it is
 // unparsed (raises). The caller writes the replacement text or the reference.
 std::unique_ptr<TIcCustomReference> MakeResolvedReference(TIcXMLDocument* document,
@@ -109,7 +138,7 @@ std::string ApplyBaseRule(TIcXMLDocument* document, std::string_view value,
   std::string out;
   out.reserve(kInitialCapacity);
   char previous = '\0';
-  for (std::size_t at = 0; at < value.size(); ++at) {
+  for (std::size_t at = 0; CopyRun(value, at, kWhiteOrReference, out, previous); ++at) {
     const char c = value[at];
     if (c == '\t' || c == '\r' || c == ' ') {
       out += ' ';
@@ -124,8 +153,6 @@ std::string ApplyBaseRule(TIcXMLDocument* document, std::string_view value,
       } else {
         WriteReference(out, '&', name);
       }
-    } else {
-      out += c;
     }
     previous = value[at];
   }
@@ -139,11 +166,13 @@ std::string ApplyTextRule(TIcXMLText& text, std::string_view value, TExpansionBu
   // The document of the last entity that held markup; it lives until the next one or the end.
   std::unique_ptr<TIcXMLDocument> entityDocument;
   for (std::size_t at = 0; at < value.size(); ++at) {
-    const char c = value[at];
-    if (c != '&') {
-      out += c;
-      continue;
+    const std::size_t ampersand = value.find('&', at);
+    if (ampersand == std::string_view::npos) {
+      out.append(value.substr(at));
+      break;
     }
+    out.append(value.substr(at, ampersand - at));
+    at = ampersand;
     const std::string name = ReadReferenceName(document, value, at, kTextMessages);
     bool resolved = false;
     auto reference = MakeResolvedReference(document, name, budget, resolved);
@@ -180,7 +209,7 @@ std::string ApplyAttributeRule(TIcXMLDocument* document, std::string_view value,
   std::string out;
   out.reserve(kInitialCapacity);
   char previous = '\0';
-  for (std::size_t at = 0; at < value.size(); ++at) {
+  for (std::size_t at = 0; CopyRun(value, at, kWhiteReferenceOrLess, out, previous); ++at) {
     const char c = value[at];
     if (c == '\t' || c == '\r' || c == ' ') {
       if (cdata || !IsWhiteSpace(previous)) out += ' ';
@@ -206,8 +235,6 @@ std::string ApplyAttributeRule(TIcXMLDocument* document, std::string_view value,
       } else {
         WriteReference(out, '&', name);
       }
-    } else {
-      out += c;
     }
     previous = value[at];
   }
@@ -219,7 +246,7 @@ std::string ApplyEntityRule(TIcXMLDocument* document, std::string_view value,
   std::string out;
   out.reserve(kInitialCapacity);
   char previous = '\0';
-  for (std::size_t at = 0; at < value.size(); ++at) {
+  for (std::size_t at = 0; CopyRun(value, at, kWhiteOrReference, out, previous); ++at) {
     const char c = value[at];
     if (c == '\t' || c == '\r' || c == ' ') {
       if (previous != ' ') out += ' ';
@@ -249,8 +276,6 @@ std::string ApplyEntityRule(TIcXMLDocument* document, std::string_view value,
             WriteReference(out, '&', name);
           }
       }
-    } else {
-      out += c;
     }
     previous = value[at];
   }
@@ -262,7 +287,7 @@ std::string ApplyParameterRule(TIcXMLDocument* document, std::string_view value,
   std::string out;
   out.reserve(kInitialCapacity);
   char previous = '\0';
-  for (std::size_t at = 0; at < value.size(); ++at) {
+  for (std::size_t at = 0; CopyRun(value, at, kWhiteOrEitherReference, out, previous); ++at) {
     const char c = value[at];
     if (c == '\t' || c == '\r' || c == ' ') {
       out += ' ';
@@ -292,8 +317,6 @@ std::string ApplyParameterRule(TIcXMLDocument* document, std::string_view value,
             WriteReference(out, c, name);
           }
       }
-    } else {
-      out += c;
     }
     previous = value[at];
   }
