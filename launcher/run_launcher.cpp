@@ -1,25 +1,16 @@
 #include "launcher/run_launcher.h"
 
-#include <algorithm>
-
 #include "common/paths.h"
 #include "common/switches.h"
 #include "launcher/extract_book.h"
+#include "launcher/launcher_window.h"
 
 namespace tessaro::launcher {
 namespace {
 
-bool IsReaderBook(PathStyle style, const std::string& mainFile) {
-  std::string ext = ExtractFileExt(style, mainFile);
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-  return ext == ".opf";
-}
-
-}  // namespace
-
-void RunLauncher(const std::vector<std::string>& args, platform::Files& files, platform::Places& places,
-                 const ProgressFactory& progressFactory) {
+// The start-up; services is null when there is no window system to open the book with.
+void Launch(const std::vector<std::string>& args, platform::Files& files, platform::Places& places,
+            const ProgressFactory& progressFactory, const BookServices* services) {
   bool keep = false;
   TExtractBook book(files, places, progressFactory);
   try {
@@ -37,7 +28,10 @@ void RunLauncher(const std::vector<std::string>& args, platform::Files& files, p
       const std::string mainFile = book.MainFilePath();
       if (!mainFile.empty() && files.FileExists(mainFile)) {
         if (!keep) keep = book.FKeepFiles() && !IsReaderBook(files.Style(), mainFile);
-        // The book is shown here once the launcher has its window.
+        if (services != nullptr) {
+          TfmLauncher form(services->ui);
+          OpenBook(form, mainFile, *services);
+        }
       }
     }
   } catch (...) {
@@ -45,6 +39,18 @@ void RunLauncher(const std::vector<std::string>& args, platform::Files& files, p
     throw;
   }
   if (!keep) book.DiscardBookFolder();
+}
+
+}  // namespace
+
+void RunLauncher(const std::vector<std::string>& args, platform::Files& files, platform::Places& places,
+                 const ProgressFactory& progressFactory) {
+  Launch(args, files, places, progressFactory, nullptr);
+}
+
+void RunLauncher(const std::vector<std::string>& args, const BookServices& services,
+                 const ProgressFactory& progressFactory) {
+  Launch(args, services.files, services.places, progressFactory, &services);
 }
 
 }  // namespace tessaro::launcher

@@ -1,0 +1,87 @@
+// The ui port on GTK 3: message boxes, windows and the progress dialog, and the thread's loop.
+#include "platform/ui.h"
+
+#include "common/page_title.h"
+#include "platform/linux/ui_gtk.h"
+
+namespace tessaro::platform {
+namespace gtk {
+
+std::string ValidUtf8(std::string_view text) {
+  GString8 valid(g_utf8_make_valid(text.data(), static_cast<gssize>(text.size())));
+  return valid ? std::string(valid.get()) : std::string();
+}
+
+std::string Utf16ToUtf8(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = 0xFFFD;  // a lone surrogate has no UTF-8 form
+    }
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+void DrainMessages() {
+  while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
+}
+
+}  // namespace gtk
+
+namespace {
+
+class GtkUi final : public Ui {
+ public:
+  void ShowInformation(const std::string& text) override {
+    const std::string valid = gtk::ValidUtf8(text);
+    GtkWidget* dialog =
+        gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_INFO, GTK_BUTTONS_OK, "%s", valid.c_str());
+    gtk::TopLevel owner(dialog);
+    gtk_window_set_title(GTK_WINDOW(dialog), "Information");
+    gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
+    gtk_dialog_run(GTK_DIALOG(dialog));
+  }
+
+  std::unique_ptr<Window> CreateWindow(WindowEvents& events) override { return gtk::MakeWindow(events); }
+
+  std::unique_ptr<launcher::ExtractionProgress> CreateProgressDialog() override { return gtk::MakeProgressDialog(); }
+
+  void ProcessMessages() override { gtk::DrainMessages(); }
+
+  void WaitForMessages() override {
+    g_main_context_iteration(nullptr, TRUE);
+    gtk::DrainMessages();
+  }
+
+  std::u16string FromSystemText(const std::string& text) override { return Utf8ToWide(text); }
+  std::string ToSystemText(const std::u16string& text) override { return gtk::Utf16ToUtf8(text); }
+};
+
+}  // namespace
+
+std::unique_ptr<Ui> CreateSystemUi() {
+  if (!gtk_init_check(nullptr, nullptr)) return nullptr;
+  return std::make_unique<GtkUi>();
+}
+
+}  // namespace tessaro::platform

@@ -1,0 +1,131 @@
+#pragma once
+// The ui port: message boxes, the progress dialog shown while a book is unpacked, and the
+// top-level window that shows a book. The window's behaviour (where it goes, what a key does)
+// is decided by its owner through WindowEvents; the port only carries it out.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace tessaro::launcher {
+class ExtractionProgress;
+}
+
+namespace tessaro::platform {
+
+class Browser;
+
+// A rectangle in screen or client coordinates; right and bottom lie just outside it.
+struct Rect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  int Width() const { return right - left; }
+  int Height() const { return bottom - top; }
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+struct Size {
+  int width = 0;
+  int height = 0;
+  friend bool operator==(const Size&, const Size&) = default;
+};
+
+// Keyboard messages, with the values Windows gives them; virtual-key codes are Windows' on every
+// platform (see common/virtual_keys.h).
+inline constexpr unsigned kKeyDownMessage = 0x0100;
+inline constexpr unsigned kKeyUpMessage = 0x0101;
+inline constexpr unsigned kCharMessage = 0x0102;
+
+struct KeyMessage {
+  unsigned message = 0;  // kKeyDownMessage, kKeyUpMessage, or another keyboard message
+  int virtualKey = 0;
+};
+
+// The result a modal showing ends with when the window is closed (as Windows' IDCANCEL).
+inline constexpr int kModalResultCancel = 2;
+
+// What a window tells its owner. Every call comes from the thread's message loop.
+class WindowEvents {
+ public:
+  virtual ~WindowEvents() = default;
+  // The window is about to become visible.
+  virtual void OnShow() = 0;
+  // A keyboard message for the window or any control in it, the browser's page included, before
+  // the control sees it. The control gets the message in any case.
+  virtual void OnKey(const KeyMessage& key) = 0;
+  // The window's timer has elapsed (see Window::StartTimer).
+  virtual void OnTimer() = 0;
+};
+
+// A top-level window with a sizeable border, hidden until ShowModal. It holds one browser
+// control and one single-line edit control.
+class Window {
+ public:
+  virtual ~Window() = default;
+
+  // The part of the desktop not covered by task bars, on the monitor the window opens on;
+  // nullopt when the platform can't say.
+  virtual std::optional<Rect> WorkArea() = 0;
+  // The size of the whole screen.
+  virtual Size ScreenSize() = 0;
+  // Places the window's outer frame at these screen coordinates.
+  virtual void SetBounds(const Rect& bounds) = 0;
+  virtual Rect Bounds() = 0;
+
+  virtual void SetCaption(const std::u16string& caption) = 0;
+  // The text the task bar shows for the program (8-bit, system code page).
+  virtual void SetApplicationTitle(const std::string& title) = 0;
+
+  // The browser control, created with the window; it fills the client area from then on.
+  virtual Browser& WebBrowser() = 0;
+  // Places the edit control in client coordinates; a control that lies outside the client area
+  // can't be seen.
+  virtual void SetEditBounds(const Rect& bounds) = 0;
+  virtual void SetEditText(const std::string& text) = 0;
+
+  // Shows the window (OnShow comes first) and runs the message loop until Close is called or the
+  // user closes the window; the window is hidden again afterwards. Returns the modal result
+  // (kModalResultCancel after a close).
+  virtual int ShowModal() = 0;
+  // Ends a modal showing; does nothing when the window isn't shown.
+  virtual void Close() = 0;
+
+  // Calls OnTimer every intervalMs milliseconds from the message loop until StopTimer; a second
+  // start replaces the first.
+  virtual void StartTimer(int intervalMs) = 0;
+  virtual void StopTimer() = 0;
+};
+
+class Ui {
+ public:
+  virtual ~Ui() = default;
+
+  // A modal message box captioned "Information", with the information icon and one "OK"
+  // button; returns when the user has closed it. text is 8-bit text in the system code page.
+  virtual void ShowInformation(const std::string& text) = 0;
+
+  // A new hidden window reporting to events, which must outlive it.
+  virtual std::unique_ptr<Window> CreateWindow(WindowEvents& events) = 0;
+
+  // The dialog shown while a book is unpacked: captioned as Show says, client area 439 x 100,
+  // "Processing:" at (8, 8), a bar at (8, 33) of 420 x 16, "Abort" at (352, 65) of 75 x 25;
+  // centred, on top of other windows, no border icons. "Abort" sets Aborted.
+  virtual std::unique_ptr<launcher::ExtractionProgress> CreateProgressDialog() = 0;
+
+  // Handles every message waiting for the thread, then returns.
+  virtual void ProcessMessages() = 0;
+  // Waits until at least one message arrives (a timer's included) and handles what is waiting.
+  virtual void WaitForMessages() = 0;
+
+  // Conversions between 8-bit text in the system code page and UTF-16 (Linux: UTF-8; bytes that
+  // don't decode become U+FFFD).
+  virtual std::u16string FromSystemText(const std::string& text) = 0;
+  virtual std::string ToSystemText(const std::u16string& text) = 0;
+};
+
+// The window system of the machine this program runs on; nullptr when there is none (no display).
+std::unique_ptr<Ui> CreateSystemUi();
+
+}  // namespace tessaro::platform
