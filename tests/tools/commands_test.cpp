@@ -181,5 +181,19 @@ TEST(CommandsTest, ExtractRefusesANameThatClimbsOutAndWritesNothingThere) {
   EXPECT_NE(Bookpack({"verify", temp / "book.pack"}).err.find("name would leave the book folder"), std::string::npos);
 }
 
+TEST(CommandsTest, ExtractOfABrokenTableNamesTheEntry) {
+  TempFolder temp;
+  const std::string pack = PackSmallBook(temp);
+  std::string bytes = TempFolder::ReadFile(pack);
+  const std::size_t nameAt = bytes.find("pages\\p1.html");
+  bytes[nameAt + 13 + 3] = '\x40';  // data length's top byte: the entry reaches past the file
+  std::ofstream(pack, std::ios::binary | std::ios::trunc) << bytes;
+
+  const Outcome run = Bookpack({"extract", pack, temp / "out"});
+  EXPECT_EQ(run.code, kExitFailure);
+  EXPECT_EQ(run.err, "bookpack: " + pack + ": entry \"pages\\p1.html\" at offset " + std::to_string(nameAt - 4) +
+                         ": 1073741834 data bytes run into the header\n");
+}
+
 }  // namespace
 }  // namespace tessaro::bookpack

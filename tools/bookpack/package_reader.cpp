@@ -277,6 +277,14 @@ std::optional<std::uint64_t> FindTrailerEnd(platform::File& file) {
   return std::nullopt;
 }
 
+Package ReadPackageHeader(platform::Files& files, const std::string& path) {
+  PackageFile file(files, path);
+  Package package;
+  package.fileSize = static_cast<std::uint64_t>(std::max<std::int64_t>(file.File().Size(), 0));
+  ReadHeader(file, package);
+  return package;
+}
+
 Package ReadPackage(platform::Files& files, const std::string& path, bool digestEntries) {
   PackageFile file(files, path);
   Package package;

@@ -48,6 +48,10 @@ std::optional<std::uint64_t> FindTrailerEnd(platform::File& file);
 // header.
 Package ReadPackage(platform::Files& files, const std::string& path, bool digestEntries);
 
+// Only the trailer and the header (entries stay empty, tableEnd 0): a few reads at the end of the
+// file. Throws BookpackError as ReadPackage does for those parts.
+Package ReadPackageHeader(platform::Files& files, const std::string& path);
+
 // Checks a package against everything the builder writes: the structure (as ReadPackage), the
 // header mark, the book id's form, the reserved bytes, each entry's name, the main file, the
 // table end offset, and every index record (offset and digest). When the table doesn't line up,

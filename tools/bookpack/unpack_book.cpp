@@ -6,6 +6,7 @@
 #include "launcher/extract_book.h"
 #include "platform/places.h"
 #include "tools/bookpack/bookpack_error.h"
+#include "tools/bookpack/entry_name.h"
 #include "tools/bookpack/package_reader.h"
 
 namespace tessaro::bookpack {
@@ -31,8 +32,9 @@ class FixedPlaces final : public platform::Places {
 
 UnpackResult UnpackBook(platform::Files& files, const std::string& packagePath, const std::string& root,
                         launcher::ProgressFactory progressFactory) {
-  // Read first with the builder's reader: it names what is wrong where the launcher only says no.
-  const Package package = ReadPackage(files, packagePath, false);
+  // The header first, with the builder's reader, which names what is wrong where the launcher
+  // only says no; the table is walked once, by the extraction itself.
+  const Package package = ReadPackageHeader(files, packagePath);
 
   std::error_code ec;
   // Absolute, because removing the probe folder moves the current directory.
@@ -46,14 +48,19 @@ UnpackResult UnpackBook(platform::Files& files, const std::string& packagePath, 
   FixedPlaces places(rootPath, Separator(files.Style()));
   launcher::TExtractBook book(files, places, std::move(progressFactory));
   bool done = false;
+  std::string failure;
   try {
     done = book.Extract(packagePath);
   } catch (const std::exception& error) {
-    throw BookpackError(packagePath + ": extraction failed: " + error.what());
+    failure = error.what();
   }
   if (!done) {
+    // Entries written before the failure stay, as with the launcher; the table reader says which
+    // entry was at fault when the table itself is broken.
+    ReadPackage(files, packagePath, false);
+    if (!failure.empty()) throw BookpackError(packagePath + ": extraction failed: " + failure);
     if (!launcher::IsSafeBookId(files.Style(), package.bookId))
-      throw BookpackError(packagePath + ": book id \"" + package.bookId + "\" can't name a folder");
+      throw BookpackError(packagePath + ": book id \"" + Printable(package.bookId) + "\" can't name a folder");
     throw BookpackError(packagePath + ": extraction stopped: an entry name would leave the book folder, or a symbolic link stands in " +
                         (book.BookFolder().empty() ? std::string("the book folder") : book.BookFolder()));
   }

@@ -18,8 +18,9 @@ struct UnpackResult {
 // Unpacks the package in packagePath below root, which stands where the launcher puts its cache
 // root (root is created when missing). The launcher's checks and safety apply unchanged: unsafe
 // names, links in the book folder and invalid entries stop the extraction. Throws BookpackError,
-// naming the file and the problem, when the package is refused or a file can't be written; files
-// written before the failure stay.
+// naming the file and the problem (for a broken table, the entry and its offset), when the package
+// is refused or a file can't be written. A broken trailer or header is found before anything is
+// written; otherwise files written before the failure stay, as with the launcher.
 UnpackResult UnpackBook(platform::Files& files, const std::string& packagePath, const std::string& root,
                         launcher::ProgressFactory progressFactory);
 
