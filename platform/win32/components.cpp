@@ -78,11 +78,14 @@ class Win32Components final : public Components {
   }
 
   std::string EpubReaderProgram() override {
-    char buffer[MAX_PATH * 2];
-    DWORD size = sizeof buffer;
-    if (::AssocQueryStringA(ASSOCF_INIT_IGNOREUNKNOWN, ASSOCSTR_EXECUTABLE, ".epub", "open", buffer, &size) != S_OK)
+    // Unknown types give nothing rather than the "Open with" program.
+    constexpr ASSOCF kFlags = ASSOCF_INIT_IGNOREUNKNOWN;
+    DWORD size = 0;
+    if (FAILED(::AssocQueryStringA(kFlags, ASSOCSTR_EXECUTABLE, ".epub", "open", nullptr, &size)) || size == 0)
       return {};
-    return std::string(buffer);
+    std::vector<char> buffer(size + 1, '\0');
+    if (::AssocQueryStringA(kFlags, ASSOCSTR_EXECUTABLE, ".epub", "open", buffer.data(), &size) != S_OK) return {};
+    return std::string(buffer.data());
   }
 };
 

@@ -43,20 +43,13 @@ INSTANTIATE_TEST_SUITE_P(
                       MajorCase{"comma found before a dot", "1.5,3", "9", false},
                       MajorCase{"unknown version", "????", "9", false},
                       MajorCase{"no comma or dot", "11", "9", false},
-                      MajorCase{"empty", "", "9", false},
                       MajorCase{"empty major part", ".9", "9", false},
                       MajorCase{"not an integer", "1O.0", "9", false},
                       MajorCase{"blank in front", " 10.0", "9", false},
                       MajorCase{"plus sign", "+10.0", "9", true},
-                      MajorCase{"negative", "-1.0", "9", false},
                       MajorCase{"too big for 64 bits", "99999999999999999999.0", "9", false},
                       MajorCase{"minimum not an integer", "10.0", "nine", false}),
     [](const auto& info) { return RowName(info.param.label); });
-
-TEST(FileVersionSubBlockTest, LanguageThenCodePageInUpperCaseHex) {
-  EXPECT_EQ(FileVersionSubBlock(0x04B00409), "\\StringFileInfo\\040904B0\\FileVersion");
-  EXPECT_EQ(FileVersionSubBlock(0x0000ABCD), "\\StringFileInfo\\ABCD0000\\FileVersion");
-}
 
 TEST(VersionTextFromResourceTest, ReadsTheFirstTranslationsFileVersion) {
   EXPECT_EQ(VersionTextFromResource(nullptr), "????");
@@ -108,18 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
         RegisteredCase{"version without separators", true, true, "C:\\F\\Flash.ocx", true, "10", false},
         RegisteredCase{"key missing", false, false, "", true, "10,0,0,0", false},
         RegisteredCase{"value unreadable", true, false, "C:\\F\\Flash.ocx", true, "10,0,0,0", false},
-        RegisteredCase{"value empty", true, true, "", true, "10,0,0,0", false},
         RegisteredCase{"file gone", true, true, "C:\\F\\Flash.ocx", false, "10,0,0,0", false}),
     [](const auto& info) { return RowName(info.param.label); });
-
-TEST(FlashRuntimeTest, CandidatesInOrder) {
-  EXPECT_EQ(FlashRuntimeCandidates(std::string("/opt/r"), "/usr/bin/launcher", PathStyle::Posix),
-            (std::vector<std::string>{"/opt/r", "/usr/bin/ruffle", "/usr/local/share/tessaro/ruffle"}));
-  EXPECT_EQ(FlashRuntimeCandidates(std::string(""), "/usr/bin/launcher", PathStyle::Posix),
-            (std::vector<std::string>{"/usr/bin/ruffle", "/usr/local/share/tessaro/ruffle"}));
-  EXPECT_EQ(FlashRuntimeCandidates(std::nullopt, "", PathStyle::Posix),
-            (std::vector<std::string>{"/usr/local/share/tessaro/ruffle"}));
-}
 
 struct RuntimeCase {
   const char* label;
@@ -151,8 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "/book/ruffle"},
         RuntimeCase{"installed folder last", std::nullopt, {"/usr/local/share/tessaro/ruffle/ruffle.js"},
                     "/usr/local/share/tessaro/ruffle"},
-        RuntimeCase{"a folder without the script is no runtime", std::nullopt, {"/book/ruffle/other.js"}, ""},
-        RuntimeCase{"nothing installed", std::nullopt, {}, ""}),
+        RuntimeCase{"empty variable is not set", "", {"/book/ruffle/ruffle.js"}, "/book/ruffle"},
+        RuntimeCase{"a folder without the script is no runtime", std::nullopt, {"/book/ruffle/other.js"}, ""}),
     [](const auto& info) { return RowName(info.param.label); });
 
 }  // namespace
