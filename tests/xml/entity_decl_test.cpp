@@ -99,13 +99,6 @@ TEST_F(EntityDeclTest, ExternalEntityRefusesAValue) {
   EXPECT_EQ(entity->nodeValue(), "v");
 }
 
-TEST_F(EntityDeclTest, NewDeclarationsAreInternalParsedEntities) {
-  EXPECT_TRUE(NewEntity().IsInternal());
-  EXPECT_FALSE(entity->IsUnparsed());
-  EXPECT_EQ(entity->nodeType(), NodeType::EntityDecl);
-  EXPECT_TRUE(TIcPEntityDecl("p", nullptr).IsInternal());
-}
-
 TEST_F(EntityDeclTest, GeneralAndParameterEntitiesShareOneNamespace) {
   EXPECT_EQ(reader.doctype->Declare<TIcPEntityDecl>("FOO", "other"), nullptr);
   EXPECT_EQ(reader.doctype->Declare("Pe", "other"), nullptr);

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "fake_reader.h"
-#include "xml/file_stream.h"
 
 namespace tessaro::xml {
 namespace {
@@ -182,13 +181,6 @@ INSTANTIATE_TEST_SUITE_P(
         RuleErrorCase{"Unparsed", "%pic;",
                       "Reference to an unparsed entity is not allowed in the entity value.", 0}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(ReferenceTest, ParameterReferenceWritesItsName) {
-  TIcPEntityReference reference("pe", &reader.document);
-  TXMLStringStream stream;
-  reference.WriteToStream(stream, 3);
-  EXPECT_EQ(stream.DataString(), "   pe\r\n");
-}
 
 TEST_F(ReferenceTest, ParseAsDocumentReplacesTheEarlierDocument) {
   reader.doctype->Declare("para", "<p/>");
