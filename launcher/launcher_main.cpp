@@ -1,18 +1,34 @@
-// The Launcher program: unpacks the book appended to itself (or named by "/source=").
+// The Launcher program: unpacks the book appended to itself (or named by "/source=") and shows it.
 #include <string>
 #include <vector>
 
+#include "common/switches.h"
 #include "launcher/extraction_progress.h"
 #include "launcher/run_launcher.h"
+#include "platform/components.h"
 #include "platform/files.h"
 #include "platform/places.h"
+#include "platform/processes.h"
+#if TESSARO_HAS_UI_PORT
+#include "platform/ui.h"
+#endif
 
-int main(int argc, char** argv) {
+int main(int, char**) {
+  using namespace tessaro;
   // A self-extracting book has no console: every error ends the program quietly.
   try {
-    const std::vector<std::string> args(argv, argv + argc);
-    tessaro::launcher::RunLauncher(args, tessaro::platform::SystemFiles(), tessaro::platform::SystemPlaces(),
-                                   tessaro::launcher::MakeSilentProgress);
+    platform::Processes& processes = platform::SystemProcesses();
+    const std::vector<std::string> args = CommandLineArguments(processes.CommandLine());
+#if TESSARO_HAS_UI_PORT
+    // Without a window system there is nobody to show the book to.
+    const std::unique_ptr<platform::Ui> ui = platform::CreateSystemUi();
+    if (!ui) return 0;
+    const launcher::BookServices services{*ui, platform::SystemFiles(), platform::SystemPlaces(), processes,
+                                          platform::SystemComponents()};
+    launcher::RunLauncher(args, services, [&ui] { return ui->CreateProgressDialog(); });
+#else
+    launcher::RunLauncher(args, platform::SystemFiles(), platform::SystemPlaces(), launcher::MakeSilentProgress);
+#endif
   } catch (...) {
   }
   return 0;

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# The sample book, made self-extracting, opens a window over the work area titled with its start
+# page's title; key releases reach the page's handleKeyboard with Windows key codes, seen by a
+# recording web server the page reports to; Escape closes the window of a full-screen page.
+#   launcher_window_keys.sh LAUNCHER BOOKPACK SAMPLE_BOOK_DIR
+set -euo pipefail
+launcher=$1 bookpack=$2 sample=$3
+[ -n "${DISPLAY:-}" ] || { echo "SKIPPED: no X display" >&2; exit 77; }
+command -v python3 >/dev/null || { echo "SKIPPED: no python3 for the recording server" >&2; exit 77; }
+. "$(dirname "$0")/window_helpers.sh"
+tmp=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  remove_tree "$tmp"
+}
+trap cleanup EXIT
+export XDG_CACHE_HOME="$tmp/cache" XDG_DATA_HOME="$tmp/data" TMPDIR="$tmp/tmp" HOME="$tmp/home"
+export TESSARO_FLASH_RUNTIME="$tmp/ruffle"
+mkdir -p "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$TMPDIR" "$HOME"
+make_flash_runtime "$TESSARO_FLASH_RUNTIME"
+fail() { echo "FAILED: $*" >&2; exit 1; }
+title="The Lighthouse Almanac"
+
+# The recording program: a web server on a free loopback port that logs every request.
+port=""
+for _ in 1 2 3 4 5; do
+  try=$((20000 + RANDOM % 20000))
+  python3 -m http.server "$try" --bind 127.0.0.1 --directory "$tmp" >"$tmp/requests.log" 2>&1 &
+  server=$!
+  sleep 0.5
+  if kill -0 "$server" 2>/dev/null; then port=$try; pids+=("$server"); break; fi
+done
+[ -n "$port" ] || fail "no port for the recording server"
+
+# The sample book, asking for full screen, with its handleKeyboard also reporting each key.
+book="$tmp/book"
+full_screen_copy "$sample" "$book"
+sed -i "s|</head>|<script>\n  var showKey = handleKeyboard;\n  handleKeyboard = function (key) {\n    showKey(key);\n    new Image().src = \"http://127.0.0.1:$port/key/\" + key + \"/\" + Date.now();\n  };\n</script>\n</head>|" \
+  "$book/start.html"
+"$bookpack" create "$book" --main start.html --stub "$launcher" -o "$tmp/Book" >/dev/null
+id=$("$bookpack" list "$tmp/Book" | sed -n 's/^book id: //p')
+
+start=$(date +%s%N)
+"$tmp/Book" 2>"$tmp/launcher.err" & pid=$!
+pids+=("$pid")
+w=$(wait_for_window "$pid" "$title")
+[ -n "$w" ] || fail "no window titled '$title' on display $DISPLAY: $(cat "$tmp/launcher.err")"
+echo "window visible after $(( ($(date +%s%N) - start) / 1000000 )) ms"
+
+# Over the work area: without a window manager, the whole screen.
+read -r sw sh < <(xdotool getdisplaygeometry)
+eval "$(xdotool getwindowgeometry --shell "$w")"
+[ "$X" = 0 ] && [ "$Y" = 0 ] && [ "$WIDTH" = "$sw" ] && [ "$HEIGHT" = "$sh" ] ||
+  fail "window at $X,$Y ${WIDTH}x$HEIGHT, work area 0,0 ${sw}x$sh"
+
+xdotool windowfocus --sync "$w" 2>/dev/null || true
+seen() { grep -q "GET /key/$1/" "$tmp/requests.log"; }
+
+# Keys released while the page is still loading are lost; keep releasing until the page answers.
+for _ in $(seq 1 100); do
+  xdotool key Up
+  sleep 0.2
+  seen 38 && break
+done
+seen 38 || fail "the up arrow never reached handleKeyboard as 38"
+
+# Each release reaches the page once, with the Windows code.
+for case in "a 65" "Next 34" "F5 116" "shift+1 49" "KP_Add 107"; do
+  set -- $case
+  xdotool key "$1"
+  for _ in $(seq 1 50); do seen "$2" && break; sleep 0.1; done
+  seen "$2" || fail "key $1 did not reach handleKeyboard as $2"
+done
+[ "$(grep -c "GET /key/65/" "$tmp/requests.log")" = 1 ] || fail "one release of A reached the page more than once"
+
+# Escape closes a full-screen book; the launcher ends and removes the book folder.
+xdotool key Escape
+wait_for_exit "$pid" 20 || fail "Escape did not close the window of a full-screen book"
+[ ! -e "$XDG_CACHE_HOME/Tessaro/SE/$id" ] || fail "book folder left behind"
+
+# A page that doesn't ask for full screen stays open on Escape, which it receives as 27.
+sed -i 's/var useFullScreen = "1";/var useFullScreen = "0";/' "$book/start.html"
+"$bookpack" create "$book" --main start.html --stub "$launcher" -o "$tmp/Windowed" >/dev/null
+"$tmp/Windowed" & pid=$!
+pids+=("$pid")
+w=$(wait_for_window "$pid" "$title")
+[ -n "$w" ] || fail "no window for the windowed book"
+xdotool windowfocus --sync "$w" 2>/dev/null || true
+for _ in $(seq 1 100); do
+  xdotool key Escape
+  sleep 0.2
+  seen 27 && break
+done
+seen 27 || fail "Escape never reached the windowed page as 27"
+kill -0 "$pid" 2>/dev/null || fail "Escape closed a window that isn't full screen"
+echo "launcher window e2e: passed"

@@ -1,0 +1,64 @@
+# Shared by the Linux end-to-end tests that drive the launcher's window on an X display.
+
+# A Flash runtime folder for the launcher to find: the tests need the check to pass, not Flash.
+make_flash_runtime() {
+  mkdir -p "$1"
+  echo "window.flashRuntimeAdded = true;" >"$1/ruffle.js"
+}
+
+# A copy of a book folder whose start page asks for full screen, so Escape closes its window.
+full_screen_copy() {
+  local from=$1 to=$2
+  cp -r "$from" "$to"
+  sed -i 's/var useFullScreen = "0";/var useFullScreen = "1";/' "$to/start.html"
+  grep -q 'var useFullScreen = "1";' "$to/start.html" || { echo "FAILED: no useFullScreen in $to" >&2; exit 1; }
+}
+
+# The id of the visible window of process $1 titled $2, waiting up to 30 s; "" when none comes.
+wait_for_window() {
+  local pid=$1 title=$2 w
+  for _ in $(seq 1 300); do
+    w=$(xdotool search --all --onlyvisible --pid "$pid" --name "^$title\$" 2>/dev/null | head -1 || true)
+    [ -n "$w" ] && { echo "$w"; return 0; }
+    kill -0 "$pid" 2>/dev/null || return 0
+    sleep 0.1
+  done
+}
+
+# Waits up to $2 seconds for process $1 to end; false when it is still running.
+wait_for_exit() {
+  local pid=$1 seconds=$2
+  for _ in $(seq 1 $((seconds * 10))); do
+    kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null || true; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+# Runs a launcher command whose book window is titled $1, closes that window with Escape (the
+# page must ask for full screen) and waits for the launcher to end.
+run_and_close() {
+  local title=$1; shift
+  "$@" & local pid=$!
+  local w; w=$(wait_for_window "$pid" "$title")
+  [ -n "$w" ] || { kill "$pid" 2>/dev/null; echo "FAILED: no window '$title' from $*" >&2; exit 1; }
+  # A key pressed before the window has the focus is lost: press again until the launcher ends.
+  for _ in $(seq 1 40); do
+    xdotool windowfocus --sync "$w" 2>/dev/null || true
+    xdotool key Escape
+    wait_for_exit "$pid" 1 && return 0
+  done
+  kill "$pid"
+  echo "FAILED: $* did not end after Escape" >&2
+  exit 1
+}
+
+# Removes a folder tree; the browser's helper processes may still be writing their caches into it
+# for a moment after the launcher has ended, so a failed removal is tried again.
+remove_tree() {
+  for _ in 1 2 3 4 5 6 7 8 9 10; do
+    rm -rf "$1" 2>/dev/null && return 0
+    sleep 0.5
+  done
+  rm -rf "$1" || true
+}
