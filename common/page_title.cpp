@@ -100,22 +100,25 @@ std::u16string Utf8ToWide(std::string_view text) {
   return out;
 }
 
-std::vector<std::string_view> SplitPageLines(std::string_view text) {
-  text = text.substr(0, text.find('\0'));
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const char c = text[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(text.substr(start, i - start));
-      i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
-      start = i;
-    } else {
-      ++i;
-    }
+PageLineReader::PageLineReader(std::string_view text) : text_(text.substr(0, text.find('\0'))) {}
+
+bool PageLineReader::Next(std::string_view& line) {
+  if (pos_ >= text_.size()) return false;
+  const std::size_t end = text_.find_first_of("\r\n", pos_);
+  if (end == std::string_view::npos) {
+    line = text_.substr(pos_);
+    pos_ = text_.size();
+    return true;
   }
-  if (start < text.size()) lines.push_back(text.substr(start));
+  line = text_.substr(pos_, end - pos_);
+  pos_ = end + ((text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n') ? 2 : 1);
+  return true;
+}
+
+std::vector<std::string_view> SplitPageLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  PageLineReader reader(text);
+  for (std::string_view line; reader.Next(line);) lines.push_back(line);
   return lines;
 }
 
@@ -123,9 +126,10 @@ std::u16string ReadPageTitle(std::string_view pageText) {
   constexpr std::size_t kTitleLines = 11;
   constexpr std::string_view kOpen = "<title>";
   constexpr std::string_view kClose = "</title>";
-  const std::vector<std::string_view> lines = SplitPageLines(pageText);
-  for (std::size_t n = 0; n < lines.size() && n < kTitleLines; ++n) {
-    const std::u16string line = Utf8ToWide(lines[n]);
+  PageLineReader lines(pageText);
+  std::string_view bytes;
+  for (std::size_t n = 0; n < kTitleLines && lines.Next(bytes); ++n) {
+    const std::u16string line = Utf8ToWide(bytes);
     const std::size_t open = FindTag(line, kOpen);
     if (open == std::u16string::npos) continue;
     const std::size_t close = FindTag(line, kClose);

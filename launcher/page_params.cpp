@@ -1,6 +1,7 @@
 #include "launcher/page_params.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 #include "common/page_title.h"
@@ -35,10 +36,27 @@ std::string AsciiLowered(std::string text) {
   return text;
 }
 
-std::string ReadVariable(std::string_view pageText, std::string_view name) {
-  const std::string compact = std::string(name) + "=\"";
-  const std::string spaced = std::string(name) + " = \"";
-  return ReadPageVariable(pageText, compact, spaced);
+// The line with every blank removed and then trimmed, in buffer.
+std::string_view Squeeze(std::string_view line, std::string& buffer) {
+  buffer.clear();
+  for (char c : line)
+    if (c != ' ') buffer += c;
+  std::string_view squeezed = buffer;
+  while (!squeezed.empty() && IsControlOrBlank(squeezed.front())) squeezed.remove_prefix(1);
+  while (!squeezed.empty() && IsControlOrBlank(squeezed.back())) squeezed.remove_suffix(1);
+  return squeezed;
+}
+
+// A line gives a value when its squeezed form holds the compact key and the line itself the
+// spaced key: the bytes after the spaced key up to the next double quote or the line's end.
+bool MatchVariable(std::string_view line, std::string_view squeezed, std::string_view compactKey,
+                   std::string_view spacedKey, std::string& value) {
+  if (squeezed.find(compactKey) == std::string_view::npos) return false;
+  const std::size_t at = line.find(spacedKey);
+  if (at == std::string_view::npos) return false;
+  const std::string_view rest = line.substr(at + spacedKey.size());
+  value.assign(rest.substr(0, rest.find('"')));
+  return true;
 }
 
 std::string ReadWholeFile(platform::Files& files, const std::string& path) {
@@ -68,39 +86,63 @@ std::string ToUrlSlashes(std::string_view text) { return TrimControls(Replaced(t
 std::string ToPathBackslashes(std::string_view text) { return TrimControls(Replaced(text, '/', '\\')); }
 
 std::string ReadPageVariable(std::string_view pageText, std::string_view compactKey, std::string_view spacedKey) {
-  for (std::string_view line : SplitPageLines(pageText)) {
-    std::string squeezed(line);
-    squeezed.erase(std::remove(squeezed.begin(), squeezed.end(), ' '), squeezed.end());
-    if (TrimControls(squeezed).find(compactKey) == std::string::npos) continue;
-    const std::size_t at = line.find(spacedKey);
-    if (at == std::string_view::npos) continue;
-    const std::string_view rest = line.substr(at + spacedKey.size());
-    return std::string(rest.substr(0, rest.find('"')));
-  }
+  PageLineReader lines(pageText);
+  std::string squeezed;
+  std::string value;
+  for (std::string_view line; lines.Next(line);)
+    if (MatchVariable(line, Squeeze(line, squeezed), compactKey, spacedKey, value)) return value;
   return {};
 }
 
 bool ReadPageParams(std::string_view pageText, TLaunchingPageParams& params) {
   params.Title = ReadPageTitle(pageText);
-  params.UrlOfFolio = ReadVariable(pageText, "urlOfFolio");
-  params.UrlOfMain = ReadVariable(pageText, "urlOfMain");
-  params.PublishingWebsite = ReadVariable(pageText, "publishingwebsite");
-  params.UrlOfSharingServlet = ReadVariable(pageText, "urlOfSharingServlet");
-  params.ProgressServlet = ReadVariable(pageText, "progressservlet");
-  params.UrlOfArchivingServer = ReadVariable(pageText, "urlOfArchivingServer");
-  params.UrlOfAdditionalControl = ReadVariable(pageText, "urlOfAdditionalControl");
-  params.UrlOfAuthServlet = ReadVariable(pageText, "urlOfAuthServlet");
-  params.LearnerID = ReadVariable(pageText, "learnerID");
-  params.ProductID = ReadVariable(pageText, "productID");
-  params.HighlightMode = ReadVariable(pageText, "highlightMode");
-  params.HighlightColor = ReadVariable(pageText, "highlightColor");
-  params.HighlightLineWidth = ReadVariable(pageText, "highlightLineWidth");
-  params.BgColor = ReadVariable(pageText, "bgColor");
-  params.BgTexture = ReadVariable(pageText, "bgTexture");
-  params.Logo = ReadVariable(pageText, ".logo");
-  params.Languages = ReadVariable(pageText, "languages");
-  params.FlatStructure = ReadVariable(pageText, "flatstructure");
-  params.UseFullScreen = ReadVariable(pageText, "useFullScreen") == "1";
+  std::string useFullScreen;
+  struct Variable {
+    Variable(std::string_view name, std::string* target)
+        : value(target), compactKey(std::string(name) + "=\""), spacedKey(std::string(name) + " = \"") {
+      value->clear();
+    }
+    std::string* value;
+    std::string compactKey;
+    std::string spacedKey;
+    bool found = false;
+  };
+  Variable variables[] = {
+      {"urlOfFolio", &params.UrlOfFolio},
+      {"urlOfMain", &params.UrlOfMain},
+      {"publishingwebsite", &params.PublishingWebsite},
+      {"urlOfSharingServlet", &params.UrlOfSharingServlet},
+      {"progressservlet", &params.ProgressServlet},
+      {"urlOfArchivingServer", &params.UrlOfArchivingServer},
+      {"urlOfAdditionalControl", &params.UrlOfAdditionalControl},
+      {"urlOfAuthServlet", &params.UrlOfAuthServlet},
+      {"learnerID", &params.LearnerID},
+      {"productID", &params.ProductID},
+      {"highlightMode", &params.HighlightMode},
+      {"highlightColor", &params.HighlightColor},
+      {"highlightLineWidth", &params.HighlightLineWidth},
+      {"bgColor", &params.BgColor},
+      {"bgTexture", &params.BgTexture},
+      {".logo", &params.Logo},
+      {"languages", &params.Languages},
+      {"flatstructure", &params.FlatStructure},
+      {"useFullScreen", &useFullScreen},
+  };
+  std::size_t missing = std::size(variables);
+  // One pass over the lines for all variables: each still takes the first line that qualifies
+  // for it, and a page of millions of lines is walked once, not once per variable.
+  PageLineReader lines(pageText);
+  std::string squeezed;
+  for (std::string_view line; missing > 0 && lines.Next(line);) {
+    if (line.find('"') == std::string_view::npos) continue;  // every key holds a double quote
+    const std::string_view compact = Squeeze(line, squeezed);
+    for (Variable& v : variables)
+      if (!v.found && MatchVariable(line, compact, v.compactKey, v.spacedKey, *v.value)) {
+        v.found = true;
+        --missing;
+      }
+  }
+  params.UseFullScreen = useFullScreen == "1";
   return !params.UrlOfFolio.empty() && !params.UrlOfMain.empty();
 }
 

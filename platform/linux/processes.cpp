@@ -19,6 +19,12 @@ namespace {
 class LinuxProcess final : public Process {
  public:
   explicit LinuxProcess(pid_t pid) : pid_(pid) {}
+  // Reaps a child that has ended but was never asked, so it leaves no zombie; never waits.
+  ~LinuxProcess() override {
+    if (!ended_) ::waitpid(pid_, nullptr, WNOHANG);
+  }
+  LinuxProcess(const LinuxProcess&) = delete;
+  LinuxProcess& operator=(const LinuxProcess&) = delete;
 
   std::optional<std::uint32_t> ExitCode() override {
     if (ended_) return code_;
