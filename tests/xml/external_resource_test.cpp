@@ -59,7 +59,9 @@ TEST_P(ReadExternalResourceTest, Reads) {
   EXPECT_EQ(result.Content, c.content);
   EXPECT_EQ(fetcher.requested, c.requested);
   EXPECT_EQ(result.OfferNotFound, c.offered);
-  EXPECT_EQ(result.TriedName, Expand(c.tried));
+  std::string tried = Expand(c.tried);  // the folder's path is tried lower-cased too
+  for (char& ch : tried) ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
+  EXPECT_EQ(result.TriedName, tried);
 }
 
 const std::string kPublic = " -//Tessaro//DTD Book 1.0//EN ";
