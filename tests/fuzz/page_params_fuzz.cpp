@@ -50,6 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   launcher::TLaunchingPageParams params;
   const bool complete = launcher::ReadPageParams(page, params);
   Require(complete == (!params.UrlOfFolio.empty() && !params.UrlOfMain.empty()));
+  // The one-pass scan of all variables must agree with the scan of each variable on its own.
+  Require(params.UrlOfMain == launcher::ReadPageVariable(page, "urlOfMain=\"", "urlOfMain = \""));
+  Require(params.Logo == launcher::ReadPageVariable(page, ".logo=\"", ".logo = \""));
+  Require(params.UseFullScreen == (launcher::ReadPageVariable(page, "useFullScreen=\"", "useFullScreen = \"") == "1"));
   for (const std::string* value : {&params.UrlOfFolio, &params.UrlOfMain, &params.Logo, &params.Languages})
     Require(value->find('"') == std::string::npos && !HasLineEnd(*value) && value->find('\0') == std::string::npos);
 
