@@ -30,7 +30,7 @@ class Processes {
   virtual ~Processes() = default;
 
   // This program's command line as given: Windows: the text of GetCommandLineA; Linux: the
-  // argument list (/proc/self/cmdline), which is taken as it is.
+  // argument list (/proc/self/cmdline), which is taken as it is; an empty list when it can't be read.
   virtual RawCommandLine CommandLine() = 0;
 
   // The value of an environment variable; nullopt when it isn't set.

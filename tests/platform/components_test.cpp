@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/files.h"
+#include "support/temp_folder.h"
 
 namespace tessaro::platform {
 namespace {
@@ -42,6 +44,26 @@ TEST(ComponentsPortTest, FlashIsAskedOfTheRegistry) {
   EXPECT_EQ(SystemComponents().FlashProvisionKind(), FlashProvision::RegisteredPlayer);
 }
 #else
+// GIO reads the desktop's settings once per process, so the lookup runs in a fresh child that
+// sees a desktop whose default EPUB application is "sh %f".
+TEST(ComponentsPortDeathTest, EpubReaderIsTheDesktopDefaultFoundOnThePath) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  test::TempFolder tmp;
+  tmp.WriteFile("data/applications/tessaro-test-reader.desktop",
+                "[Desktop Entry]\nType=Application\nName=Test Reader\nExec=sh %f\nMimeType=application/epub+zip;\n");
+  tmp.WriteFile("config/mimeapps.list", "[Default Applications]\napplication/epub+zip=tessaro-test-reader.desktop\n");
+  EXPECT_EXIT(
+      {
+        setenv("XDG_DATA_HOME", (tmp / "data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (tmp / "config").c_str(), 1);
+        const std::string reader = SystemComponents().EpubReaderProgram();
+        const bool found = reader.size() > 3 && reader.compare(reader.size() - 3, 3, "/sh") == 0 &&
+                           SystemFiles().FileExists(reader);
+        std::exit(found ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 TEST(ComponentsPortTest, LinuxHasNoRegistryOrVersionResources) {
   EXPECT_EQ(SystemComponents().FlashProvisionKind(), FlashProvision::RuntimeFolder);
   EXPECT_FALSE(SystemComponents().ReadClassesRootDefault("CLSID").keyExists);
