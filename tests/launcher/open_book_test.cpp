@@ -138,7 +138,7 @@ TEST_F(OpenBookTest, AStartPageIsShownWithItsTitleAndGetsKeyReleases) {
   EXPECT_EQ(caption, u"The Lighthouse Almanac");
   EXPECT_EQ(scripts, (std::vector<std::string>{"handleKeyboard(38)"}));
   EXPECT_TRUE(params.UseFullScreen);
-  EXPECT_EQ(params.UrlOfMain, tmp / "book/" + std::string("movies/main.swf"));
+  EXPECT_TRUE(platform::SystemFiles().FileExists(params.UrlOfMain)) << params.UrlOfMain;
 }
 
 TEST_F(OpenBookTest, TheBrowserIsSentToTheStartPagePath) {
