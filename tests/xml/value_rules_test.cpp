@@ -11,6 +11,7 @@
 #include "fake_reader.h"
 #include "xml/character_data.h"
 #include "xml/pi.h"
+#include "xml/reference.h"
 
 namespace tessaro::xml {
 namespace {
@@ -271,6 +272,35 @@ TEST_F(ValueRulesTest, ProcessingInstructionDataFoldsWhiteSpaceOnly) {
   EXPECT_EQ(TIcXMLPi("t", &reader.document, "a\r\nb\tc\nd\re").nodeValue(), "a b c d e");
   EXPECT_EQ(TIcXMLPi("t", &reader.document, "x &amp; <y> &ent;").nodeValue(), "x &amp; <y> &ent;");
   EXPECT_EQ(TIcXMLPi("t", nullptr, "href=\"a.css\"").nodeValue(), "href=\"a.css\"");
+}
+
+// Arbitrary values through every rule: each ends in a value or in EIcXMLParserError.
+TEST_F(ValueRulesTest, ArbitraryValuesNeverBreakARule) {
+  reader.doctype->Declare<TIcPEntityDecl>("p", "%p;&ent;");
+  reader.doctype->Declare("loop", "&loop;");
+  static constexpr char kBytes[] = "&#;<>%x \t\r\nentpicextloop\0\xFF";
+  constexpr std::string_view kAlphabet(kBytes, sizeof kBytes - 1);
+  unsigned state = 12345;
+  auto next = [&state] { return state = state * 1103515245u + 12345u; };
+  for (int round = 0; round < 3000; ++round) {
+    std::string value;
+    const unsigned length = next() % 24;
+    for (unsigned i = 0; i < length; ++i) value += kAlphabet[(next() >> 8) % kAlphabet.size()];
+    const auto survives = [&](auto&& operation) {
+      try {
+        operation();
+      } catch (const EIcXMLParserError&) {
+      }
+    };
+    survives([&] { reader.root->setAttributeMarkup("a", value); });
+    survives([&] { reader.root->appendText(std::make_unique<TIcXMLText>(value, &reader.document)); });
+    survives([&] { TIcXMLPi("t", &reader.document, value); });
+    survives([&] { TIcGEntityDecl("e", &reader.document).SetValue(value); });
+    survives([&] {
+      reader.doctype->getEntityDecl("p")->setNodeValue(value);
+      ResolveParameterEntity(&reader.document, "p");
+    });
+  }
 }
 
 }  // namespace
