@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/fake_book_ports.h"
 #include "support/fake_places.h"
 #include "support/fake_ui.h"
 #include "support/temp_folder.h"
@@ -15,71 +16,8 @@
 namespace tessaro::launcher {
 namespace {
 
-// A child process that runs for a given number of polls.
-class CountdownProcess final : public platform::Process {
- public:
-  explicit CountdownProcess(int& pollsLeft) : pollsLeft_(pollsLeft) {}
-  std::optional<std::uint32_t> ExitCode() override {
-    if (pollsLeft_ > 0) {
-      --pollsLeft_;
-      return platform::kStillActive;
-    }
-    return 0;
-  }
-
- private:
-  int& pollsLeft_;
-};
-
-class FakeProcesses final : public platform::Processes {
- public:
-  std::map<std::string, std::string> environment;
-  std::vector<std::string> started;
-  int pollsWhileRunning = 3;
-  bool startFails = false;
-
-  RawCommandLine CommandLine() override { return std::vector<std::string>{"Launcher"}; }
-  std::optional<std::string> EnvironmentValue(const std::string& name) override {
-    const auto it = environment.find(name);
-    return it == environment.end() ? std::nullopt : std::optional<std::string>(it->second);
-  }
-  std::unique_ptr<platform::Process> Start(const std::string& commandLine) override {
-    if (startFails) return nullptr;
-    started.push_back(commandLine);
-    return std::make_unique<CountdownProcess>(pollsWhileRunning);
-  }
-  std::string ShortPathName(const std::string& path) override { return path; }
-};
-
-class FixedVersion final : public platform::VersionResource {
- public:
-  explicit FixedVersion(std::string version) : version_(std::move(version)) {}
-  std::optional<std::uint32_t> FirstTranslation() override { return 0x04B00409; }
-  std::optional<std::string> StringValue(const std::string&) override { return version_; }
-
- private:
-  std::string version_;
-};
-
-// Flash as either platform provides it: a registered player of some version, or a runtime folder.
-class FakeComponents final : public platform::Components {
- public:
-  platform::FlashProvision provision = platform::FlashProvision::RegisteredPlayer;
-  std::string playerFile;       // "" : no player registered
-  std::string playerVersion = "9,0,124,0";
-  int flashQueries = 0;
-
-  platform::FlashProvision FlashProvisionKind() const override { return provision; }
-  platform::RegistryDefaultValue ReadClassesRootDefault(const std::string&) override {
-    ++flashQueries;
-    if (playerFile.empty()) return {};
-    return {true, true, playerFile};
-  }
-  std::unique_ptr<platform::VersionResource> ReadVersionResource(const std::string&) override {
-    return std::make_unique<FixedVersion>(playerVersion);
-  }
-  std::string EpubReaderProgram() override { return {}; }
-};
+using test::BookComponents;
+using test::BookProcesses;
 
 constexpr char kGoodPage[] =
     "<html><head><title>The Lighthouse Almanac</title>\n"
@@ -111,8 +49,8 @@ class OpenBookTest : public ::testing::Test {
   test::TempFolder tmp;
   test::FakeUi ui;
   test::FakePlaces places;
-  FakeProcesses processes;
-  FakeComponents components;
+  BookProcesses processes;
+  BookComponents components;
   BookServices services{ui, platform::SystemFiles(), places, processes, components};
   std::function<void(test::FakeWindow&)> whileShown = [](test::FakeWindow& w) { w.Close(); };
   int result = 0;

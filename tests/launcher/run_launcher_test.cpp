@@ -5,10 +5,12 @@
 #include <filesystem>
 
 #include "launcher/extract_book.h"
+#include "support/fake_book_ports.h"
 #include "support/fake_files.h"
 #include "support/fake_places.h"
 #include "support/package_writer.h"
 #include "support/temp_folder.h"
+#include "support/fake_ui.h"
 
 namespace tessaro::launcher {
 namespace {
@@ -97,6 +99,69 @@ TEST(RunLauncherTest, AProgramFileWithoutAPackageEndsQuietly) {
   RunLauncher({places.programPath}, platform::SystemFiles(), places, MakeSilentProgress);
   EXPECT_FALSE(fs::exists(tmp / "cache"));
 }
+
+// The book is shown while its files are there; they go only after the window has been destroyed.
+struct ShownCase {
+  const char* label;
+  const char* mainFile;
+  std::uint8_t keepByte;
+  bool windowShown;
+  bool kept;
+};
+
+class ShownBookTest : public ::testing::TestWithParam<ShownCase> {};
+
+TEST_P(ShownBookTest, TheWindowShowsTheUnpackedBookBeforeItsFolderGoes) {
+  const ShownCase& c = GetParam();
+  test::TempFolder tmp;
+  const std::string cache = tmp / "cache";
+  fs::create_directories(cache);
+  test::FakePlaces places = test::FakePlaces::AllAt(cache);
+  test::FakeUi ui;
+  test::BookProcesses processes;
+  test::BookComponents components;
+  components.playerFile = tmp.WriteFile("Flash.ocx", "MZ");
+  processes.environment["TESSARO_READER"] = tmp.WriteFile("reader", "#!");
+  processes.pollsWhileRunning = 2;
+  const BookServices services{ui, platform::SystemFiles(), places, processes, components};
+
+  PackageLayout layout;
+  layout.keepFiles = c.keepByte;
+  layout.mainFileName = c.mainFile;
+  layout.entries = {{c.mainFile,
+                     "<title>Tides</title>\nvar urlOfMain = \"m/main.swf\";\nvar urlOfFolio = \"folio.xml\";\n", {}},
+                    {"m/main.swf", "FWS", {}},
+                    {"m/folio.xml", "<folio/>", {}}};
+  places.programPath = tmp.WriteFile("book.bin", test::WritePackage(layout));
+  const std::string mainFile = cache + "/Tessaro/SE/0123456789abcdef0123456789abcdef/" + c.mainFile;
+
+  bool presentWhileOpen = false;
+  std::u16string caption;
+  int windowsAlive = 0;
+  ui.prepareWindow = [&](test::FakeWindow& w) {
+    ++windowsAlive;
+    w.whileShown = [&](test::FakeWindow& shown) {
+      presentWhileOpen = fs::exists(mainFile);
+      caption = shown.caption;
+      shown.Close();
+    };
+  };
+  RunLauncher({places.programPath}, services, MakeSilentProgress);
+
+  EXPECT_EQ(windowsAlive, 1);
+  EXPECT_EQ(ui.window, nullptr);  // destroyed again
+  EXPECT_EQ(presentWhileOpen, c.windowShown);
+  EXPECT_EQ(caption, c.windowShown ? u"Tides" : u"");
+  EXPECT_EQ(processes.started.size(), c.windowShown ? 0u : 1u);  // the reader, waited for
+  EXPECT_EQ(fs::exists(mainFile), c.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Books, ShownBookTest,
+    ::testing::Values(ShownCase{"start_page_discarded", "start.html", 0, true, false},
+                      ShownCase{"start_page_kept", "start.html", 1, true, true},
+                      ShownCase{"reader_book_discarded_even_with_keep_byte", "book.opf", 1, false, false}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
 }  // namespace tessaro::launcher
