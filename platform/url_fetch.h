@@ -11,12 +11,13 @@ class UrlFetcher {
  public:
   virtual ~UrlFetcher() = default;
 
-  // Reads the whole resource at url (http, https or ftp) into bytes: no agent name, a direct
-  // connection (no proxy, whatever the environment says), in reads of 1,024 bytes. Returns true
-  // with the bytes when the resource arrived completely. Returns false with bytes empty when the
-  // address is malformed or can't be reached, the server answers with an error status (400 or
-  // above), the transfer stalls (nothing for 30 seconds), or the resource grows beyond maxBytes.
-  // Never throws.
+  // Reads the whole resource at url (http, https or ftp; the Linux port reads file addresses
+  // too) into bytes: no agent name, a direct connection (no proxy, whatever the environment
+  // says), in reads of 1,024 bytes. Returns true with the bytes when the resource arrived
+  // completely. Returns false with bytes empty when the address is malformed or can't be
+  // reached, the server answers with an error status (400 or above), the transfer stalls
+  // (nothing for 30 seconds) or lasts more than 5 minutes, or the resource grows beyond
+  // maxBytes. Never throws.
   virtual bool Fetch(const std::string& url, std::size_t maxBytes, std::string& bytes) = 0;
 };
 

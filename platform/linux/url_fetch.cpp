@@ -37,6 +37,7 @@ std::size_t Receive(char* data, std::size_t size, std::size_t count, void* user)
 }
 
 constexpr long kTimeoutSeconds = 30;
+constexpr long kTotalTimeoutSeconds = 300;
 constexpr long kReadSize = 1024;
 constexpr long kMaxRedirects = 10;
 
@@ -63,6 +64,7 @@ class CurlUrlFetcher final : public UrlFetcher {
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kTimeoutSeconds);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kTimeoutSeconds);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, kTotalTimeoutSeconds);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Receive);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     if (curl_easy_perform(curl) != CURLE_OK) {

@@ -22,6 +22,7 @@ class InternetHandle {
 };
 
 constexpr DWORD kTimeoutMilliseconds = 30000;
+constexpr ULONGLONG kTotalTimeoutMilliseconds = 300000;
 constexpr DWORD kReadSize = 1024;
 
 void SetTimeout(HINTERNET session, DWORD option) {
@@ -49,9 +50,11 @@ class WinInetUrlFetcher final : public UrlFetcher {
       return false;
     }
     char buffer[kReadSize];
+    const ULONGLONG start = GetTickCount64();
     for (;;) {
       DWORD read = 0;
-      if (!InternetReadFile(resource.Get(), buffer, kReadSize, &read)) {
+      if (!InternetReadFile(resource.Get(), buffer, kReadSize, &read) ||
+          GetTickCount64() - start > kTotalTimeoutMilliseconds) {
         bytes.clear();
         return false;
       }
