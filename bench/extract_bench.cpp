@@ -4,7 +4,9 @@
 // written before the timing starts; everything lives in one temporary folder removed at the end.
 //
 // usage: extract_bench [--bookpack PATH] [--runs N]
-//   PATH defaults to the bookpack program of the same build folder.
+//   PATH defaults to the bookpack program of the same build folder. The data go below $TMPDIR
+//   (default /tmp); TMPDIR=/dev/shm takes the disk out of the comparison, which steadies the
+//   figures on a machine that other work shares.
 
 #include <fcntl.h>
 #include <sys/resource.h>
