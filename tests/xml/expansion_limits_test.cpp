@@ -27,6 +27,13 @@ std::string Repeat(const std::string& text, int times) {
 // Processor time, so that a busy machine does not fail the timing.
 double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
+// What "fails fast" allows: half a second of an unoptimised build, more under the sanitizers.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kFast = 3.0;
+#else
+constexpr double kFast = 0.5;
+#endif
+
 std::string TooDeep(const std::string& name) {
   return "Entity \"" + name + "\" is nested more than 64 levels deep (does an entity refer to itself?).";
 }
@@ -63,7 +70,7 @@ TEST_F(ExpansionLimitsTest, BillionLaughsFailsFast) {
           << message;
       EXPECT_EQ(error.Line(), 7);
     }
-    EXPECT_LT(CpuSeconds() - start, 0.5);
+    EXPECT_LT(CpuSeconds() - start, kFast);
   }
   EXPECT_FALSE(reader.root->hasText());
   EXPECT_EQ(reader.root->getAttributeNode("a"), nullptr);
@@ -77,7 +84,7 @@ TEST_F(ExpansionLimitsTest, EmptyEntitiesDoublingFailFast) {
   }
   const double start = CpuSeconds();
   EXPECT_THROW(AppendText("&z40;"), EIcXMLParserError);
-  EXPECT_LT(CpuSeconds() - start, 1.0);
+  EXPECT_LT(CpuSeconds() - start, 2 * kFast);
 }
 
 TEST_F(ExpansionLimitsTest, SizeBoundNamesTheEntityThatCrossedIt) {
