@@ -13,13 +13,15 @@ TIcExternalNode::TIcExternalNode(const std::string& name, TIcXMLDocument* ownerD
 
 bool TIcExternalNode::ReadExternal(TXMLStream& stream) {
   TIcBoundParser& parser = ParserOf(ownerDocument());
-  const TExternalResource resource =
-      ReadExternalResource(FPublicId, FSystemId, parser.RetrieveInternetURI(), parser.ExternalAccess());
+  const TExternalResource resource = ReadExternalResource(
+      FPublicId, FSystemId, parser.RetrieveInternetURI(), parser.ExternalAccess());
   if (resource.Found) {
     stream.WriteString(resource.Content);
     return true;
   }
-  if (resource.OfferNotFound && parser.OnFileNotFound()) parser.OnFileNotFound()(*this, resource.TriedName);
+  if (resource.OfferNotFound && parser.OnFileNotFound()) {
+    parser.OnFileNotFound()(*this, resource.TriedName);
+  }
   return false;
 }
 

@@ -32,9 +32,9 @@ bool Fetch(const std::string& url, const TExternalAccess& access, std::string& c
 bool ReadLocalFile(const std::string& path, const TExternalAccess& access, std::string& content) {
   platform::Files& files = access.Files ? *access.Files : platform::SystemFiles();
   if (!files.FileExists(path)) return false;
-  std::unique_ptr<platform::File> file = files.Open(path, platform::FileAccess::Read,
-                                                    platform::FileShare::Read,
-                                                    platform::FileDisposition::OpenExisting);
+  std::unique_ptr<platform::File> file =
+      files.Open(path, platform::FileAccess::Read, platform::FileShare::Read,
+                 platform::FileDisposition::OpenExisting);
   if (!file) return false;
   content.clear();
   // Read in blocks rather than trusting the size: a device or pipe has none and may not end.

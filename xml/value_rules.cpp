@@ -106,7 +106,8 @@ bool CopyRun(std::string_view value, std::size_t& at, const TStops& stops, std::
 // unparsed (raises). The caller writes the replacement text or the reference.
 std::unique_ptr<TIcCustomReference> MakeResolvedReference(TIcXMLDocument* document,
                                                           const std::string& name,
-                                                          TExpansionBudget& budget, bool& resolved) {
+                                                          TExpansionBudget& budget,
+                                                          bool& resolved) {
   std::unique_ptr<TIcCustomReference> reference;
   if (name.starts_with('#')) {
     reference = std::make_unique<TIcCharReference>(name, document);
@@ -225,7 +226,9 @@ std::string ApplyAttributeRule(TIcXMLDocument* document, std::string_view value,
       } else {
         reference = std::make_unique<TIcGEntityReference>(name, document, &budget);
       }
-      if (reference->kind() == TReferenceKind::UnparsedEntity) Raise(document, kAttrUnparsed, false);
+      if (reference->kind() == TReferenceKind::UnparsedEntity) {
+        Raise(document, kAttrUnparsed, false);
+      }
       if (reference->kind() == TReferenceKind::ExternalParsedEntity) {
         Raise(document, kAttrExternal, false);
       }
