@@ -63,13 +63,17 @@ bool TIcGEntityReference::Resolve() {
     }
   }
   const TIcCustomEntityDecl* declaration = Declaration();
-  setNodeValue(declaration ? declaration->nodeValue() : std::string());
+  if (!declaration) {
+    setNodeValue(std::string());  // normalising nothing gives nothing
+    return false;
+  }
+  setNodeValue(declaration->nodeValue());
   {
     TExpansionLevel level(Budget(), nodeName());
     NormalizeValue();
   }
-  if (declaration) Budget().Spend(nodeName(), nodeValue().size());
-  return declaration != nullptr;
+  Budget().Spend(nodeName(), nodeValue().size());
+  return true;
 }
 
 void TIcGEntityReference::NormalizeValue() {
@@ -92,13 +96,17 @@ TIcPEntityReference::TIcPEntityReference(std::string name, TIcXMLDocument* owner
 
 bool TIcPEntityReference::Resolve() {
   const TIcCustomEntityDecl* declaration = Declaration();
-  setNodeValue(declaration ? declaration->nodeValue() : std::string());
+  if (!declaration) {
+    setNodeValue(std::string());  // normalising nothing gives nothing
+    return false;
+  }
+  setNodeValue(declaration->nodeValue());
   {
     TExpansionLevel level(Budget(), nodeName());
     NormalizeValue();
   }
-  if (declaration) Budget().Spend(nodeName(), nodeValue().size());
-  return declaration != nullptr;
+  Budget().Spend(nodeName(), nodeValue().size());
+  return true;
 }
 
 void TIcPEntityReference::NormalizeValue() {
