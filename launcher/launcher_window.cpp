@@ -7,7 +7,7 @@
 
 namespace tessaro::launcher {
 
-TfmLauncher::TfmLauncher(platform::Ui& ui) : ui_(ui), window_(ui.CreateWindow(*this)) {
+TfmLauncher::TfmLauncher(platform::Ui& ui) : ui_(ui), window_(ui.MakeWindow(*this)) {
   window_->SetEditText("edtMock");
   window_->SetEditBounds(edtMock_);
   FormCreate();

@@ -107,7 +107,7 @@ class Ui {
   virtual void ShowInformation(const std::string& text) = 0;
 
   // A new hidden window reporting to events, which must outlive it.
-  virtual std::unique_ptr<Window> CreateWindow(WindowEvents& events) = 0;
+  virtual std::unique_ptr<Window> MakeWindow(WindowEvents& events) = 0;
 
   // The dialog shown while a book is unpacked: captioned as Show says, client area 439 x 100,
   // "Processing:" at (8, 8), a bar at (8, 33) of 420 x 16, "Abort" at (352, 65) of 75 x 25;

@@ -62,7 +62,7 @@ class GtkUi final : public Ui {
     gtk_dialog_run(GTK_DIALOG(dialog));
   }
 
-  std::unique_ptr<Window> CreateWindow(WindowEvents& events) override { return gtk::MakeWindow(events); }
+  std::unique_ptr<Window> MakeWindow(WindowEvents& events) override { return gtk::MakeWindow(events); }
 
   std::unique_ptr<launcher::ExtractionProgress> CreateProgressDialog() override { return gtk::MakeProgressDialog(); }
 

@@ -94,7 +94,7 @@ class FakeUi final : public platform::Ui {
     messages.push_back(text);
     log.push_back("message: " + text);
   }
-  std::unique_ptr<platform::Window> CreateWindow(platform::WindowEvents& events) override {
+  std::unique_ptr<platform::Window> MakeWindow(platform::WindowEvents& events) override {
     auto made = std::make_unique<WatchedWindow>(events, log, window);
     if (prepareWindow) prepareWindow(*made);
     return made;

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # The Windows launcher, under Wine, finds the package appended to its own file and unpacks it into
-# the prefix's common application data folder.
+# the prefix's common application data folder. The prefix has no Flash player, so the launcher
+# reports that in a message box, which is answered with Enter; this needs an X display.
 #   launcher_unpacks_own_file.sh LAUNCHER_EXE BOOKPACK SAMPLE_BOOK_DIR WINE_RUN
-# Exits 77 (skipped) when the Linux bookpack has not been built.
+# Exits 77 (skipped) when the Linux bookpack has not been built or there is no display.
 set -euo pipefail
 launcher=$1 bookpack=$2 samples=$3 wine_run=$4
 [ -x "$bookpack" ] || { echo "no Linux bookpack at $bookpack: skipped"; exit 77; }
+[ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
+. "$(dirname "$0")/../linux/window_helpers.sh"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAILED: $*" >&2; exit 1; }
@@ -19,11 +22,30 @@ export WINEPREFIX=$prefix
 folder="$prefix/drive_c/ProgramData/Tessaro/SE/$id"
 rm -rf "$folder"
 
-"$wine_run" "$tmp/kept.exe"
+answer_message() {
+  "$wine_run" "$@" & local pid=$!
+  local w=""
+  for _ in $(seq 1 300); do
+    w=$(xdotool search --onlyvisible --name '^Information$' 2>/dev/null | head -1 || true)
+    [ -n "$w" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -n "$w" ] || { kill "$pid" 2>/dev/null; fail "no message box from $*"; }
+  for _ in $(seq 1 20); do
+    xdotool windowfocus --sync "$w" 2>/dev/null || true
+    xdotool key Return
+    wait_for_exit "$pid" 1 && return 0
+  done
+  kill "$pid"
+  fail "$* did not end after its message"
+}
+
+answer_message "$tmp/kept.exe"
 [ -d "$folder" ] || fail "book folder $folder missing"
 diff -r "$samples" "$folder" || fail "unpacked files differ from the sample"
 rm -rf "$folder"
 
-"$wine_run" "$tmp/discarded.exe"
+answer_message "$tmp/discarded.exe"
 [ ! -e "$folder" ] || fail "book folder left behind without the keep flag"
 echo "wine launcher e2e: passed"

@@ -1,0 +1,35 @@
+#pragma once
+// Pieces the Win32 ui port's files share.
+
+#include <windows.h>
+#undef CreateWindow
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "launcher/extraction_progress.h"
+#include "platform/browser.h"
+#include "platform/ui.h"
+
+namespace tessaro::platform::win32 {
+
+// 8-bit text in the system code page to UTF-16 and back.
+std::wstring AnsiToWide(std::string_view text);
+std::string WideToAnsi(std::wstring_view text);
+inline std::wstring Wide(const std::u16string& text) { return std::wstring(text.begin(), text.end()); }
+
+// Handles every message waiting for the thread; a WM_QUIT is put back for the outer loop.
+void DrainMessages();
+
+// The browser control, activated in place inside parent; Resize fits it to a client rectangle.
+class HostedBrowser : public Browser {
+ public:
+  virtual void Resize(const RECT& client) = 0;
+};
+std::unique_ptr<HostedBrowser> MakeBrowser(HWND parent);
+
+std::unique_ptr<Window> MakeWindow(WindowEvents& events);
+std::unique_ptr<launcher::ExtractionProgress> MakeProgressDialog();
+
+}  // namespace tessaro::platform::win32
