@@ -1,0 +1,56 @@
+#pragma once
+// An attribute definition of an attribute-list declaration: name, type, default kind, default
+// value and, for NOTATION and enumerated types, the allowed values.
+
+#include <memory>
+#include <string>
+
+#include "xml/attr.h"
+#include "xml/enumeration.h"
+#include "xml/node.h"
+
+namespace tessaro::xml {
+
+class TIcXMLAttr;
+
+// How an attribute's default is declared.
+enum class TDefaultKind : char {
+  Required = '<',  // #REQUIRED
+  Implied = '=',   // #IMPLIED
+  Fixed = '>',     // #FIXED "value"
+  Default = '?',   // "value"
+};
+
+class TIcAttDef : public TIcXMLNode {
+ public:
+  // A definition of type CDATA, #IMPLIED, without default value or allowed values.
+  TIcAttDef(std::string name, TIcXMLDocument* ownerDocument);
+  TIcAttDef(std::string name, TIcXMLDocument* ownerDocument, TDefaultKind defaultKind,
+            std::string defaultValue, TAttrType attributeType);
+  ~TIcAttDef() override;
+
+  TAttrType attributeType() const { return FAttributeType; }
+  void SetAttributeType(TAttrType type) { FAttributeType = type; }
+  TDefaultKind defaultKind() const { return FDefaultKind; }
+  void SetDefaultKind(TDefaultKind kind) { FDefaultKind = kind; }
+  // The literal of #FIXED or of a plain default; empty otherwise.
+  const std::string& defaultValue() const { return FDefaultValue; }
+  void SetDefaultValue(std::string value) { FDefaultValue = std::move(value); }
+
+  // The allowed values of a NOTATION or enumerated type; none for the other types.
+  TIcEnumeration* values() const { return FValues.get(); }
+  // Replaces the allowed values (the previous list is released). Returns the new list.
+  TIcEnumeration* SetValues(std::unique_ptr<TIcEnumeration> values);
+
+  // A detached definition with name, owner document, type, value, default kind and default
+  // value; the allowed values are not copied.
+  std::unique_ptr<TIcXMLNode> cloneNode() const override;
+
+ private:
+  TAttrType FAttributeType = TAttrType::CDATA;
+  TDefaultKind FDefaultKind = TDefaultKind::Implied;
+  std::string FDefaultValue;
+  std::unique_ptr<TIcEnumeration> FValues;
+};
+
+}  // namespace tessaro::xml

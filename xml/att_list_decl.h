@@ -1,0 +1,36 @@
+#pragma once
+// An attribute-list declaration: the attribute definitions declared for one element type.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "xml/att_def.h"
+#include "xml/node.h"
+#include "xml/node_list.h"
+
+namespace tessaro::xml {
+
+class TIcXMLElement;
+
+class TIcAttListDecl : public TIcXMLNode {
+ public:
+  // The name is the element type, kept as written.
+  TIcAttListDecl(std::string elementName, TIcXMLDocument* ownerDocument);
+  ~TIcAttListDecl() override;
+
+  // Appends definition, whose parent becomes this declaration, and returns true; false, and
+  // definition stays with the caller, when a definition of that name (letter case ignored) is
+  // already here: the first definition binds.
+  bool AddAttDef(std::unique_ptr<TIcAttDef>& definition);
+  // The definition of that name, letter case ignored; none when there is none.
+  TIcAttDef* getAttDef(std::string_view name) const;
+  // The definitions in the order declared (a list without owner node).
+  TIcNodeList& definitions() { return FDefinitions; }
+  const TIcNodeList& definitions() const { return FDefinitions; }
+
+ private:
+  TIcNodeList FDefinitions;
+};
+
+}  // namespace tessaro::xml

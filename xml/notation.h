@@ -1,0 +1,19 @@
+#pragma once
+// A notation declaration: a name with a public and a system identifier.
+
+#include <string>
+
+#include "xml/external_node.h"
+
+namespace tessaro::xml {
+
+class TIcNotation : public TIcExternalNode {
+ public:
+  // The name must be an XML name (EIcDOMException code 5 otherwise).
+  TIcNotation(const std::string& name, TIcXMLDocument* ownerDocument);
+
+  // A notation only names its resource; nothing is read.
+  void LoadExternal() override {}
+};
+
+}  // namespace tessaro::xml
