@@ -102,18 +102,20 @@ bool CopyRun(std::string_view value, std::size_t& at, const TStops& stops, std::
   return p != end;
 }
 
+// "&#n;" is a character reference; any other "&name;" refers to a general entity.
+std::unique_ptr<TIcCustomReference> MakeAmpersandReference(TIcXMLDocument* document, const std::string& name,
+                                                           TExpansionBudget& budget) {
+  if (name.starts_with('#')) return std::make_unique<TIcCharReference>(name, document);
+  return std::make_unique<TIcGEntityReference>(name, document, &budget);
+}
+
 // "&name;" or "&#n;" in the base and text rules: the resolved reference, or none when it is
 // unparsed (raises). The caller writes the replacement text or the reference.
 std::unique_ptr<TIcCustomReference> MakeResolvedReference(TIcXMLDocument* document,
                                                           const std::string& name,
                                                           TExpansionBudget& budget,
                                                           bool& resolved) {
-  std::unique_ptr<TIcCustomReference> reference;
-  if (name.starts_with('#')) {
-    reference = std::make_unique<TIcCharReference>(name, document);
-  } else {
-    reference = std::make_unique<TIcGEntityReference>(name, document, &budget);
-  }
+  std::unique_ptr<TIcCustomReference> reference = MakeAmpersandReference(document, name, budget);
   if (reference->kind() == TReferenceKind::UnparsedEntity) Raise(document, kTextUnparsed, false);
   resolved = reference->Resolve();
   return reference;
@@ -220,12 +222,7 @@ std::string ApplyAttributeRule(TIcXMLDocument* document, std::string_view value,
       Raise(document, kAttrIllegalLt, false);
     } else if (c == '&') {
       const std::string name = ReadReferenceName(document, value, at, kAttrMessages);
-      std::unique_ptr<TIcCustomReference> reference;
-      if (name.starts_with('#')) {
-        reference = std::make_unique<TIcCharReference>(name, document);
-      } else {
-        reference = std::make_unique<TIcGEntityReference>(name, document, &budget);
-      }
+      std::unique_ptr<TIcCustomReference> reference = MakeAmpersandReference(document, name, budget);
       if (reference->kind() == TReferenceKind::UnparsedEntity) {
         Raise(document, kAttrUnparsed, false);
       }
@@ -257,12 +254,7 @@ std::string ApplyEntityRule(TIcXMLDocument* document, std::string_view value,
       if (previous != '\r') out += ' ';
     } else if (c == '&') {
       const std::string name = ReadReferenceName(document, value, at, kEntityMessages);
-      std::unique_ptr<TIcCustomReference> reference;
-      if (name.starts_with('#')) {
-        reference = std::make_unique<TIcCharReference>(name, document);
-      } else {
-        reference = std::make_unique<TIcGEntityReference>(name, document, &budget);
-      }
+      std::unique_ptr<TIcCustomReference> reference = MakeAmpersandReference(document, name, budget);
       switch (reference->kind()) {
         case TReferenceKind::UnparsedEntity:
           Raise(document, kEntityUnparsed, false);
@@ -298,14 +290,9 @@ std::string ApplyParameterRule(TIcXMLDocument* document, std::string_view value,
       if (previous != '\r') out += ' ';
     } else if (c == '&' || c == '%') {
       const std::string name = ReadReferenceName(document, value, at, kParameterMessages);
-      std::unique_ptr<TIcCustomReference> reference;
-      if (c == '&' && name.starts_with('#')) {
-        reference = std::make_unique<TIcCharReference>(name, document);
-      } else if (c == '&') {
-        reference = std::make_unique<TIcGEntityReference>(name, document, &budget);
-      } else {
-        reference = std::make_unique<TIcPEntityReference>(name, document, &budget);
-      }
+      std::unique_ptr<TIcCustomReference> reference =
+          c == '&' ? MakeAmpersandReference(document, name, budget)
+                   : std::make_unique<TIcPEntityReference>(name, document, &budget);
       switch (reference->kind()) {
         case TReferenceKind::UnparsedEntity:
           Raise(document, kEntityUnparsed, false);
