@@ -55,6 +55,7 @@ void TLexAnalyzer::Initialise() {
   FPIBody = false;
   FRootStarted = false;
   FTextMode = false;
+  FTextMayEndInput = false;
   FSecondaryRead = 0;
   FReadSinceSwitch = 0;
   FSwitchBehind = false;

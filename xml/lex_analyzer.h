@@ -164,6 +164,11 @@ class TLexAnalyzer {
   void SetRootStarted(bool started) { FRootStarted = started; }
   bool TextMode() const { return FTextMode; }
   void SetTextMode(bool on) { FTextMode = on; }
+  // Whether character data may run to the end of the input. A document's may not (text after
+  // the root element that the input ends in is an error); an external parsed entity's content
+  // may end in text. Initialise clears it.
+  bool TextMayEndInput() const { return FTextMayEndInput; }
+  void SetTextMayEndInput(bool on) { FTextMayEndInput = on; }
   bool PIBody() const { return FPIBody; }
 
   TSymTab* SymTab() const { return FSymTab; }
@@ -247,6 +252,7 @@ class TLexAnalyzer {
   bool FPIBody = false;
   bool FRootStarted = false;
   bool FTextMode = false;
+  bool FTextMayEndInput = false;
 
   // Where the reading stands relative to the end of a replacement text, so that a step back
   // over that end resumes the replacement text: bytes read from the secondary buffer since it

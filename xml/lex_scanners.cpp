@@ -254,8 +254,8 @@ void TLexAnalyzer::ScanCharData(char first) {
       break;
     }
     if (c == '\0') {
-      // Trailing white space may end the input; text may not.
-      if (!AllSpace(FScratch)) Error(LexMessage::UnexpectedEndOfFile);
+      // Trailing white space may end the input; text may not, unless an entity is read.
+      if (!FTextMayEndInput && !AllSpace(FScratch)) Error(LexMessage::UnexpectedEndOfFile);
       break;
     }
     FScratch += c;
