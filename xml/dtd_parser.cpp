@@ -307,7 +307,14 @@ void TDTDParser::Produce(int kind, std::string_view text) {
       return;
     case kProduceEntityValue:
       if (auto* entity = dynamic_cast<TIcCustomEntityDecl*>(top)) {
-        entity->SetValue(std::string(text));
+        try {
+          entity->SetValue(std::string(text));
+        } catch (const EIcXMLParserError& error) {
+          // The value rules take the line from the document's parser, which stands still while
+          // this parser reads; an error that has a line gets this parser's line and source.
+          if (error.Line() == 0) throw;
+          Error(error.Message());
+        }
         entity->SetInternal(true);
       }
       return;

@@ -72,6 +72,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "Illegal occurence of \"x\".", 1},
         ErrorCase{"EnumerationUnclosed", "<!ATTLIST a x (one|two #IMPLIED>",
                   "Illegal occurence of \"#IMPLIED\"", 1},
+        ErrorCase{"EntityValueEndingInAmpersand", "<!ENTITY ok 'x'>\n<!ENTITY e 'a&'>\n",
+                  "Illegal character in the entity value '&&' or '%'.", 2},
+        ErrorCase{"EntityValueWithEmptyReference", "\n\n<!ENTITY e 'a& ;'>",
+                  "Illegal (empty) reference name.", 3},
         ErrorCase{"GroupsTooDeep", "<!ELEMENT a " + std::string(250, '(') + ">",
                   "Content model groups are nested too deeply.", 1}),
     [](const auto& info) { return std::string(info.param.name); });
