@@ -1,0 +1,136 @@
+// xmlcheck over real files: the line per file, the exit code, and the command line's rules.
+
+#include "tools/xmlcheck/xml_check.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "support/temp_folder.h"
+
+namespace tessaro::xmlcheck {
+namespace {
+
+using tessaro::test::TempFolder;
+
+struct Outcome {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+Outcome Xmlcheck(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  const int code = RunXmlcheck(args, platform::SystemFiles(), out, err);
+  return {code, out.str(), err.str()};
+}
+
+// Replaces every {name} by the path of that file in folder.
+std::string Expand(std::string text, const TempFolder& folder) {
+  for (std::size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open)) {
+    const std::size_t close = text.find('}', open);
+    const std::string path = folder / text.substr(open + 1, close - open - 1);
+    text.replace(open, close - open + 1, path);
+    open += path.size();
+  }
+  return text;
+}
+
+struct CheckCase {
+  const char* name;
+  std::map<std::string, std::string> files;
+  std::vector<std::string> args;  // options as they are, files as {name}
+  std::string out;                // with {name} for the path of a file
+  int code;
+};
+
+class XmlcheckTest : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(XmlcheckTest, ReportsEachFile) {
+  const CheckCase& c = GetParam();
+  TempFolder folder;
+  for (const auto& [name, content] : c.files) folder.WriteFile(name, Expand(content, folder));
+  std::vector<std::string> args;
+  for (const std::string& arg : c.args) args.push_back(Expand(arg, folder));
+  const Outcome run = Xmlcheck(args);
+  EXPECT_EQ(run.out, Expand(c.out, folder));
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.code, c.code);
+}
+
+const CheckCase kCheckCases[] = {
+    {"well_formed", {{"a.xml", "<?xml version='1.0'?>\n<a>x</a>\n"}}, {"{a.xml}"},
+     "{a.xml}: ok\n", kExitOk},
+    {"mismatched_end_tag", {{"b.xml", "<a>\n</b>"}}, {"{b.xml}"},
+     "{b.xml}:2: Start-tag name \"a\" does not match end-tag name \"b\"\n", kExitFailure},
+    {"one_bad_file_among_good_ones",
+     {{"a.xml", "<a/>"}, {"b.xml", "<a>\n\n<b></a>"}, {"c.xml", "<c/>"}},
+     {"{a.xml}", "{b.xml}", "{c.xml}"},
+     "{a.xml}: ok\n{b.xml}:3: Start-tag name \"b\" does not match end-tag name \"a\"\n"
+     "{c.xml}: ok\n",
+     kExitFailure},
+    {"nameless_end_tag_is_fine_by_default", {{"a.xml", "<a>x</>"}}, {"{a.xml}"},
+     "{a.xml}: ok\n", kExitOk},
+    {"nameless_end_tag_under_standard", {{"a.xml", "<a>x</>"}}, {"--standard", "{a.xml}"},
+     "{a.xml}:1: Illegal occurence of \">\"\n", kExitFailure},
+    {"error_without_a_line", {{"a.xml", "<a b='<'/>"}}, {"{a.xml}"},
+     "{a.xml}: Illegal character in the attribute value '<'.\n", kExitFailure},
+    {"sixteen_bit_document", {{"u.xml", std::string("\xFF\xFE<\0a\0/\0>\0", 10)}}, {"{u.xml}"},
+     "{u.xml}: 16-bit documents are not supported in this version of XMLParser.\n",
+     kExitFailure},
+    {"missing_file", {}, {"{none.xml}"},
+     "{none.xml}: Error creating file stream for {none.xml}\n", kExitFailure},
+    {"validate_without_document_type", {{"a.xml", "<a/>"}}, {"--validate", "{a.xml}"},
+     "{a.xml}: [XML]: Document type declaration not found.\n", kExitFailure},
+    {"validate_with_document_type", {{"a.xml", "<!DOCTYPE a [<!ELEMENT a EMPTY>]><a/>"}},
+     {"--validate", "--no-internet", "{a.xml}"}, "{a.xml}: ok\n", kExitOk},
+    {"error_in_the_external_subset_names_the_subset",
+     {{"a.xml", "<!DOCTYPE a SYSTEM '{bad.dtd}'>\n<a/>"},
+      {"bad.dtd", "<!ELEMENT a EMPTY>\n<!ATTLIST a x WRONG #IMPLIED>"}},
+     {"{a.xml}"}, "{bad.dtd}:2: Unknown attribute type: \"WRONG\".\n", kExitFailure},
+    {"file_named_after_the_options_end", {{"-a.xml", "<a/>"}}, {"--", "{-a.xml}"},
+     "{-a.xml}: ok\n", kExitOk},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, XmlcheckTest, ::testing::ValuesIn(kCheckCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct UsageCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::string err;
+};
+
+class XmlcheckUsageTest : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(XmlcheckUsageTest, RefusesTheCommandLine) {
+  const Outcome run = Xmlcheck(GetParam().args);
+  EXPECT_EQ(run.code, kExitUsage);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, GetParam().err);
+}
+
+const UsageCase kUsageCases[] = {
+    {"no_file", {}, "xmlcheck: no file given (see xmlcheck --help)\n"},
+    {"only_options", {"--validate"}, "xmlcheck: no file given (see xmlcheck --help)\n"},
+    {"unknown_option", {"--fast", "a.xml"},
+     "xmlcheck: unknown option \"--fast\" (see xmlcheck --help)\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, XmlcheckUsageTest, ::testing::ValuesIn(kUsageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(XmlcheckHelpTest, HelpDescribesTheToolAndSucceeds) {
+  const Outcome run = Xmlcheck({"a.xml", "--help"});
+  EXPECT_EQ(run.code, kExitOk);
+  EXPECT_EQ(run.out, UsageText());
+  EXPECT_NE(run.out.find("xmlcheck [--standard] [--validate] [--no-internet] FILE..."),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace tessaro::xmlcheck

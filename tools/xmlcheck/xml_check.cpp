@@ -1,0 +1,108 @@
+#include "tools/xmlcheck/xml_check.h"
+
+#include <exception>
+#include <memory>
+
+#include "xml/dom_exception.h"
+#include "xml/file_stream.h"
+#include "xml/parser_error.h"
+#include "xml/xml_front.h"
+
+namespace tessaro::xmlcheck {
+
+namespace {
+
+std::string Located(const std::string& file, int line, const std::string& message) {
+  if (line <= 0) return file + ": " + message;
+  return file + ":" + std::to_string(line) + ": " + message;
+}
+
+}  // namespace
+
+std::string UsageText() {
+  return "Usage: xmlcheck [--standard] [--validate] [--no-internet] FILE...\n"
+         "\n"
+         "Reads each XML file with the library's document parser and prints one line per file:\n"
+         "  FILE: ok                 the file was read (and, with --validate, found valid)\n"
+         "  FILE:LINE: MESSAGE       the first error, with the parser's message and line\n"
+         "  FILE: MESSAGE            an error without a line, or a validation finding\n"
+         "\n"
+         "Options:\n"
+         "  --standard     strict XML declaration and end tags that must name their element\n"
+         "  --validate     check the document against its document type declaration\n"
+         "  --no-internet  read no external DTD or entity from the network\n"
+         "  --help         show this text\n"
+         "\n"
+         "External subsets named by a relative system identifier are read relative to the\n"
+         "current directory. The exit code is 0 when every file is ok, 1 when some file is\n"
+         "not, 2 for a wrong command line.\n";
+}
+
+TFileReport CheckFile(const std::string& fileName, const TCheckOptions& options,
+                      platform::Files& files) {
+  TFileReport report;
+  try {
+    xml::TXMLParser parser;
+    parser.SetStandardXML(options.Standard);
+    parser.SetValidateDocument(options.Validate);
+    parser.SetRetrieveInternetURI(!options.NoInternet);
+    xml::TExternalAccess access;
+    access.Files = &files;
+    parser.SetExternalAccess(access);
+    xml::TXMLDocument document;
+    if (parser.ParseFile(fileName, document)) {
+      report.Ok = true;
+      report.Lines.push_back(fileName + ": ok");
+    } else {
+      for (const std::string& finding : parser.Errors().Messages())
+        report.Lines.push_back(fileName + ": " + finding);
+    }
+  } catch (const xml::EIcXMLParserError& error) {
+    const std::string& source = error.FileName().empty() ? fileName : error.FileName();
+    report.Lines.push_back(Located(source, error.Line(), error.Message()));
+  } catch (const std::exception& error) {
+    // The file could not be opened, or the model refused a node (EIcDOMException's full text).
+    report.Lines.push_back(fileName + ": " + error.what());
+  }
+  return report;
+}
+
+int RunXmlcheck(const std::vector<std::string>& args, platform::Files& files, std::ostream& out,
+                std::ostream& err) {
+  TCheckOptions options;
+  std::vector<std::string> fileNames;
+  bool optionsEnded = false;
+  for (const std::string& arg : args) {
+    if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
+      fileNames.push_back(arg);
+    } else if (arg == "--") {
+      optionsEnded = true;
+    } else if (arg == "--help" || arg == "-h") {
+      out << UsageText();
+      return kExitOk;
+    } else if (arg == "--standard") {
+      options.Standard = true;
+    } else if (arg == "--validate") {
+      options.Validate = true;
+    } else if (arg == "--no-internet") {
+      options.NoInternet = true;
+    } else {
+      err << "xmlcheck: unknown option \"" << arg << "\" (see xmlcheck --help)\n";
+      return kExitUsage;
+    }
+  }
+  if (fileNames.empty()) {
+    err << "xmlcheck: no file given (see xmlcheck --help)\n";
+    return kExitUsage;
+  }
+  bool allOk = true;
+  for (const std::string& fileName : fileNames) {
+    const TFileReport report = CheckFile(fileName, options, files);
+    for (const std::string& line : report.Lines) out << line << '\n';
+    allOk = allOk && report.Ok;
+  }
+  out.flush();
+  return allOk ? kExitOk : kExitFailure;
+}
+
+}  // namespace tessaro::xmlcheck
