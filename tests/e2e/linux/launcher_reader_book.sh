@@ -4,10 +4,11 @@
 #   launcher_reader_book.sh LAUNCHER BOOKPACK
 set -euo pipefail
 launcher=$1 bookpack=$2
-[ -n "${DISPLAY:-}" ] || { echo "SKIPPED: no X display" >&2; exit 77; }
 . "$(dirname "$0")/window_helpers.sh"
+start_display
+[ -n "${DISPLAY:-}" ] || { echo "SKIPPED: no X display" >&2; exit 77; }
 tmp=$(mktemp -d)
-trap 'remove_tree "$tmp"' EXIT
+trap 'remove_tree "$tmp"; stop_display' EXIT
 export XDG_CACHE_HOME="$tmp/cache" XDG_DATA_HOME="$tmp/data" TMPDIR="$tmp/tmp" HOME="$tmp/home"
 mkdir -p "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$TMPDIR" "$HOME"
 fail() { echo "FAILED: $*" >&2; exit 1; }

@@ -5,10 +5,11 @@
 #   launcher_unpacks_own_file.sh LAUNCHER BOOKPACK SAMPLE_BOOK_DIR
 set -euo pipefail
 launcher=$1 bookpack=$2 sample=$3
-[ -n "${DISPLAY:-}" ] || { echo "SKIPPED: no X display" >&2; exit 77; }
 . "$(dirname "$0")/window_helpers.sh"
+start_display
+[ -n "${DISPLAY:-}" ] || { echo "SKIPPED: no X display" >&2; exit 77; }
 tmp=$(mktemp -d)
-trap 'chmod -R u+w "$tmp" 2>/dev/null; remove_tree "$tmp"' EXIT
+trap 'chmod -R u+w "$tmp" 2>/dev/null; remove_tree "$tmp"; stop_display' EXIT
 export XDG_CACHE_HOME="$tmp/cache" XDG_DATA_HOME="$tmp/data" TMPDIR="$tmp/tmp" HOME="$tmp/home"
 export TESSARO_FLASH_RUNTIME="$tmp/ruffle"
 mkdir -p "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$TMPDIR" "$HOME"

@@ -5,13 +5,15 @@
 #   launcher_window_keys.sh LAUNCHER BOOKPACK SAMPLE_BOOK_DIR
 set -euo pipefail
 launcher=$1 bookpack=$2 sample=$3
-[ -n "${DISPLAY:-}" ] || { echo "SKIPPED: no X display" >&2; exit 77; }
 command -v python3 >/dev/null || { echo "SKIPPED: no python3 for the recording server" >&2; exit 77; }
 . "$(dirname "$0")/window_helpers.sh"
+start_display
+[ -n "${DISPLAY:-}" ] || { echo "SKIPPED: no X display" >&2; exit 77; }
 tmp=$(mktemp -d)
 pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  stop_display
   wait 2>/dev/null || true
   remove_tree "$tmp"
 }
@@ -83,10 +85,10 @@ wait_for_exit "$pid" 20 || fail "Escape did not close the window of a full-scree
 # A page that doesn't ask for full screen stays open on Escape, which it receives as 27.
 sed -i 's/var useFullScreen = "1";/var useFullScreen = "0";/' "$book/start.html"
 "$bookpack" create "$book" --main start.html --stub "$launcher" -o "$tmp/Windowed" >/dev/null
-"$tmp/Windowed" & pid=$!
+"$tmp/Windowed" 2>"$tmp/windowed.err" & pid=$!
 pids+=("$pid")
 w=$(wait_for_window "$pid" "$title")
-[ -n "$w" ] || fail "no window for the windowed book"
+[ -n "$w" ] || fail "no window for the windowed book: $(kill -0 "$pid" 2>/dev/null && echo running || echo ended) $(grep -v mesa "$tmp/windowed.err")"
 xdotool windowfocus --sync "$w" 2>/dev/null || true
 for _ in $(seq 1 100); do
   xdotool key Escape

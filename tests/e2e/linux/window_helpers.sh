@@ -62,3 +62,25 @@ remove_tree() {
   done
   rm -rf "$1" || true
 }
+
+# Gives the test an X display of its own (the display it was given, when there is no Xvfb). Xvfb
+# chooses a free display number itself (-displayfd), so tests started together never race for one.
+start_display() {
+  command -v Xvfb >/dev/null || return 0
+  local numbers; numbers=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numbers" 2>/dev/null &
+  xvfb_pid=$!
+  for _ in $(seq 1 100); do
+    [ -s "$numbers" ] && break
+    sleep 0.05
+  done
+  local n; n=$(head -1 "$numbers")
+  rm -f "$numbers"
+  [ -n "$n" ] && export DISPLAY=":$n"
+  return 0
+}
+
+stop_display() {
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
+  return 0
+}

@@ -7,10 +7,11 @@
 set -euo pipefail
 launcher=$1 bookpack=$2 samples=$3 wine_run=$4
 [ -x "$bookpack" ] || { echo "no Linux bookpack at $bookpack: skipped"; exit 77; }
-[ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
 . "$(dirname "$0")/../linux/window_helpers.sh"
+start_display
+[ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
 tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+trap 'rm -rf "$tmp"; stop_display' EXIT
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
 "$bookpack" create "$samples" --main start.html --keep --stub "$launcher" -o "$tmp/kept.exe" >/dev/null
