@@ -40,12 +40,14 @@ class Browser {
   // is swallowed. May run after the call returns, in the message loop.
   virtual void RunScript(const std::string& script) = 0;
 
-  // Adds a script file (a path) to every page loaded from now on, before the page's own scripts
-  // run, as if the page named it in a script element. Must be called before Navigate.
+  // Adds a script file (a path) to every page loaded from now on, as a script element put into the
+  // page when its document starts. Must be called before Navigate. Windows: nothing is added (its
+  // Flash player is a registered control, not a script).
   virtual void AddScriptToPages(const std::string& scriptFile) = 0;
 
   // Gives the page an external object whose method calls reach handler (from the message loop).
-  // Must be set before Navigate; a page loaded earlier has no external object.
+  // Must be set before Navigate; a page loaded earlier has no external object. Windows: not yet
+  // offered by the launcher's plain site; the handler is kept for the viewer's host.
   virtual void SetExternalHandler(ExternalHandler handler) = 0;
 };
 

@@ -65,8 +65,8 @@ class Window {
  public:
   virtual ~Window() = default;
 
-  // The part of the desktop not covered by task bars, on the monitor the window opens on;
-  // nullopt when the platform can't say.
+  // The part of the desktop not covered by task bars (Windows: SPI_GETWORKAREA; Linux: on the
+  // monitor the window opens on); nullopt when the platform can't say.
   virtual std::optional<Rect> WorkArea() = 0;
   // The size of the whole screen.
   virtual Size ScreenSize() = 0;
@@ -75,7 +75,9 @@ class Window {
   virtual Rect Bounds() = 0;
 
   virtual void SetCaption(const std::u16string& caption) = 0;
-  // The text the task bar shows for the program (8-bit, system code page).
+  // The text the task bar shows for the program (8-bit, system code page). Linux: the application
+  // name (the first one given). Windows: the task-bar entry is the window itself, titled by
+  // SetCaption, so nothing more is set.
   virtual void SetApplicationTitle(const std::string& title) = 0;
 
   // The browser control, created with the window; it fills the client area from then on.
