@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The sample book, made self-extracting, opens a window over the work area titled with its start
 # page's title; key releases reach the page's handleKeyboard with Windows key codes, seen by a
-# recording web server the page reports to; Escape closes the window of a full-screen page.
+# recording web server the page reports to; Escape and F12 close the window of a full-screen page
+# only.
 #   launcher_window_keys.sh LAUNCHER BOOKPACK SAMPLE_BOOK_DIR
 set -euo pipefail
 launcher=$1 bookpack=$2 sample=$3
@@ -82,6 +83,19 @@ xdotool key Escape
 wait_for_exit "$pid" 20 || fail "Escape did not close the window of a full-screen book"
 [ ! -e "$XDG_CACHE_HOME/Tessaro/SE/$id" ] || fail "book folder left behind"
 
+# F12 closes a full-screen book too.
+"$tmp/Book" 2>>"$tmp/launcher.err" & pid=$!
+pids+=("$pid")
+w=$(wait_for_window "$pid" "$title")
+[ -n "$w" ] || fail "no window for the second run of the full-screen book: $(grep -v mesa "$tmp/launcher.err")"
+closed=""
+for _ in $(seq 1 40); do
+  xdotool windowfocus --sync "$w" 2>/dev/null || true
+  xdotool key F12
+  wait_for_exit "$pid" 1 && { closed=1; break; }
+done
+[ -n "$closed" ] || fail "F12 did not close the window of a full-screen book"
+
 # A page that doesn't ask for full screen stays open on Escape, which it receives as 27.
 sed -i 's/var useFullScreen = "1";/var useFullScreen = "0";/' "$book/start.html"
 "$bookpack" create "$book" --main start.html --stub "$launcher" -o "$tmp/Windowed" >/dev/null
@@ -97,4 +111,10 @@ for _ in $(seq 1 100); do
 done
 seen 27 || fail "Escape never reached the windowed page as 27"
 kill -0 "$pid" 2>/dev/null || fail "Escape closed a window that isn't full screen"
+# F12 likewise only reaches the page, as 123.
+xdotool key F12
+for _ in $(seq 1 50); do seen 123 && break; sleep 0.1; done
+seen 123 || fail "F12 never reached the windowed page as 123"
+sleep 0.5
+kill -0 "$pid" 2>/dev/null || fail "F12 closed a window that isn't full screen"
 echo "launcher window e2e: passed"
