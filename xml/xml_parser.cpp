@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "xml/attr.h"
 #include "xml/character_data.h"
 #include "xml/document.h"
 #include "xml/document_type.h"
@@ -65,6 +66,8 @@ bool TIcXMLParser::Read(TXMLStream& stream, TIcXMLDocument& document) {
     TearDown();
     FOpen = nullptr;
     FReader = this;
+    FTagElement = nullptr;
+    FTagAttributes.clear();
   };
   try {
     Initialise();
@@ -191,6 +194,8 @@ void TIcXMLParser::Produce(int kind, std::string_view text) {
       TIcXMLElement* added = open != nullptr ? open->appendChild(std::move(element))
                                              : document.setDocumentElement(std::move(element));
       Stack()->Push(added);
+      FTagElement = added;
+      FTagAttributes.clear();
       break;
     }
     case kProduceElementEnd:
@@ -244,6 +249,27 @@ void TIcXMLParser::Produce(int kind, std::string_view text) {
   }
 }
 
+void TIcXMLParser::SetTagAttribute(TIcXMLElement& element, std::string_view name,
+                                   std::string_view value) {
+  if (&element != FTagElement) {
+    element.setAttributeMarkup(std::string(name), std::string(value));
+    return;
+  }
+  // Names match as getAttributeNode matches them: ASCII letters folded.
+  std::string key(name);
+  for (char& c : key) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  const auto found = FTagAttributes.find(key);
+  if (found != FTagAttributes.end()) {
+    found->second->SetValue(std::string(value), TValueForm::Markup);
+    return;
+  }
+  auto attribute = std::make_unique<TIcXMLAttr>(std::string(name), element.ownerDocument(),
+                                                std::string(value), TValueForm::Markup);
+  FTagAttributes.emplace(std::move(key), element.childNodes().setNamedItem(std::move(attribute)));
+}
+
 void TIcXMLParser::ProducePair(int kind, std::string_view name, std::string_view value) {
   TIcXMLDocument& document = Document();
   TIcXMLElement* open = OpenElement();
@@ -251,7 +277,7 @@ void TIcXMLParser::ProducePair(int kind, std::string_view name, std::string_view
     case kProduceAttribute:
       if (open != nullptr) {
         // A repeated name replaces the earlier value.
-        open->setAttributeMarkup(std::string(name), std::string(value));
+        SetTagAttribute(*open, name, value);
       } else if (SameText(name, "encoding")) {
         document.setEncoding(std::string(value));
       } else {

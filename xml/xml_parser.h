@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "xml/bound_parser.h"
@@ -24,6 +25,7 @@
 
 namespace tessaro::xml {
 
+class TIcXMLAttr;
 class TIcXMLDocument;
 class TIcXMLElement;
 class TXMLStream;
@@ -174,6 +176,11 @@ class TIcXMLParser : public TLexAnalyzer, public TIcBoundParser {
   // consuming nothing, at any other token.
   bool ParseContentItem(TOpenElements& open);
 
+  // Sets an attribute of the element whose start tag is being read, as setAttributeMarkup
+  // does, through an index of the tag's names, so a tag with many attributes costs no more
+  // than linear time.
+  void SetTagAttribute(TIcXMLElement& element, std::string_view name, std::string_view value);
+
   // The open element on the node stack, or none.
   TIcXMLElement* OpenElement() const;
   TIcXMLDocument& Document() const;
@@ -195,6 +202,9 @@ class TIcXMLParser : public TLexAnalyzer, public TIcBoundParser {
   int FOuterDepth = 0;
   // Elements open in the parse in progress.
   const TOpenElements* FOpen = nullptr;
+  // The element whose start tag is being read, and its attributes by ASCII-lower-cased name.
+  TIcXMLElement* FTagElement = nullptr;
+  std::unordered_map<std::string, TIcXMLAttr*> FTagAttributes;
 };
 
 }  // namespace tessaro::xml

@@ -58,6 +58,8 @@ const BuildCase kBuildCases[] = {
     {"stray_end_tag_after_the_root_is_not_read", "<a></a></a>", false, "a"},
     {"anything_after_the_root_and_a_line_break_is_not_read", "<a/>\n<b><<<", false, "a"},
     {"last_repeated_attribute_wins", "<a x=\"1\" y='2' x=\"3\"/>", false, "a[x=3,y=2]"},
+    {"repeated_attribute_in_another_case_replaces_the_value", "<a X=\"1\" x=\"2\"/>", false,
+     "a[X=2]"},
     {"attribute_references_and_blanks", "<a v=\"1&amp;2\tb&#65;\"/>", false, "a[v=1&2 bA]"},
     {"cdata_kept_as_written", "<a><![CDATA[<x>&amp;]]></a>", false, "a(cdata\"<x>&amp;\")"},
     {"comments_and_pis_in_prolog_content_and_after_the_root",
@@ -238,6 +240,21 @@ TEST(ParserNestingTest, MarkupFromAnEntityCountsTheElementsAroundIt) {
   std::unique_ptr<TIcXMLDocument> document;
   EXPECT_TRUE(test::RaisesParserError([&] { ParseText(parser, text, document); },
                                       "Element \"i\" is nested more than 10000 levels deep.", 1));
+}
+
+TEST(ParserSizeTest, ATagWithAHundredThousandAttributesIsReadInLinearTime) {
+  // Looking each name up among the tag's earlier ones would take minutes here.
+  std::string text = "<a";
+  for (int i = 0; i < 100000; ++i) text += " n" + std::to_string(i) + "='v'";
+  text += " n7='last'/>";
+  TIcXMLParser parser;
+  std::unique_ptr<TIcXMLDocument> document;
+  ASSERT_TRUE(ParseText(parser, text, document));
+  TIcXMLElement* root = document->documentElement();
+  std::size_t count = 0;
+  for (TIcXMLNode* a = root->firstAttribute(); a; a = a->NextSameType()) ++count;
+  EXPECT_EQ(count, 100000u);
+  EXPECT_EQ(root->getAttribute("n7"), "last");
 }
 
 // --- entities ---
