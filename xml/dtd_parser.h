@@ -3,8 +3,9 @@
 // subset of a document's type declaration or from an external subset in a stream of its own,
 // and adds them to the document's TIcDocumentType. Content models are read by a
 // TContentModelParser. A parameter-entity reference between declarations, or where a
-// declaration expects a token, is replaced by the entity's text; a reference inside such a text
-// is refused (LexMessage::NestedParameterEntity).
+// declaration expects a token, is replaced by the entity's text. References written in that
+// text are expanded with it by the value rules (within the expansion limits); a "%" reference
+// that only appears in the expanded text is refused (LexMessage::NestedParameterEntity).
 //
 // Rules where one name is declared more than once: the first entity declaration of a name
 // (general or parameter) binds and later ones are read and dropped; attribute-list
