@@ -61,6 +61,7 @@ bool TIcXMLParser::Read(TXMLStream& stream, TIcXMLDocument& document) {
   SetTargetDocument(&document);
   document.AssignParser(this);
   FErrors.Clear();
+  FEntityTexts.Clear();
   // Whatever happens, the lexer's state goes, and nothing keeps pointing into it.
   const auto endParse = [this] {
     TearDown();
@@ -68,6 +69,7 @@ bool TIcXMLParser::Read(TXMLStream& stream, TIcXMLDocument& document) {
     FReader = this;
     FTagElement = nullptr;
     FTagAttributes.clear();
+    FEntityTexts.Clear();
   };
   try {
     Initialise();
@@ -141,18 +143,20 @@ int TIcXMLParser::ReaderLine() const { return FReader->Line(); }
 std::string TIcXMLParser::ReaderSourceName() const { return FReader->SourceName(); }
 
 void TIcXMLParser::ParseEntityText(const std::string& text, TIcXMLDocument& document) {
-  TIcXMLParser entityParser;
-  entityParser.SetParseMode(TParseMode::ExternalEntity);
-  entityParser.FOuterDepth =
-      FOuterDepth + (FOpen != nullptr ? static_cast<int>(FOpen->size()) : 0);
-  TXMLStringStream stream(text);
+  const int outerDepth = FOuterDepth + (FOpen != nullptr ? static_cast<int>(FOpen->size()) : 0);
   // The entity parser goes at the end of this call; the document must not keep pointing at it.
   struct TRebind {
     TIcXMLDocument& document;
     TIcBoundParser* parser;
     ~TRebind() { document.AssignParser(parser); }
   } rebind{document, this};
+  if (FEntityTexts.CopyTo(text, outerDepth, document)) return;
+  TIcXMLParser entityParser;
+  entityParser.SetParseMode(TParseMode::ExternalEntity);
+  entityParser.FOuterDepth = outerDepth;
+  TXMLStringStream stream(text);
   entityParser.ParseStream(stream, document);
+  FEntityTexts.Keep(text, document);
 }
 
 void TIcXMLParser::AddValidationError(std::string message, TIcXMLNode* node) {

@@ -19,6 +19,7 @@
 
 #include "xml/bound_parser.h"
 #include "xml/encoding.h"
+#include "xml/entity_text_cache.h"
 #include "xml/external_resource.h"
 #include "xml/lex_analyzer.h"
 #include "xml/parser_errors_list.h"
@@ -136,7 +137,8 @@ class TIcXMLParser : public TLexAnalyzer, public TIcBoundParser {
   std::string ReaderSourceName() const override;
   // A parser of default options in external-entity mode reads text into document; its nesting
   // bound counts the elements this parser has open, so markup from entities can't deepen the
-  // tree past the bound either. The document is bound to this parser afterwards.
+  // tree past the bound either. A text read before in the same parse is copied from that
+  // reading instead. The document is bound to this parser afterwards.
   void ParseEntityText(const std::string& text, TIcXMLDocument& document) override;
   void AddValidationError(std::string message, TIcXMLNode* node) override;
 
@@ -205,6 +207,8 @@ class TIcXMLParser : public TLexAnalyzer, public TIcBoundParser {
   // The element whose start tag is being read, and its attributes by ASCII-lower-cased name.
   TIcXMLElement* FTagElement = nullptr;
   std::unordered_map<std::string, TIcXMLAttr*> FTagAttributes;
+  // Entity texts read in this parse (cleared when it ends).
+  TEntityTextCache FEntityTexts;
 };
 
 }  // namespace tessaro::xml

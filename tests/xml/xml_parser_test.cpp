@@ -233,8 +233,9 @@ TEST(ParserNestingTest, AMillionOpenElementsFailCleanly) {
 }
 
 TEST(ParserNestingTest, MarkupFromAnEntityCountsTheElementsAroundIt) {
-  std::string text = "<!DOCTYPE e [<!ENTITY deep \"<i><i/></i>\">]>";
-  for (int i = 0; i < kMaxElementNestingDepth - 1; ++i) text += "<e>";
+  // Used once near the root first, so the deep use meets the bound through the kept copy.
+  std::string text = "<!DOCTYPE e [<!ENTITY deep \"<i><i/></i>\">]><e>&deep;";
+  for (int i = 0; i < kMaxElementNestingDepth - 2; ++i) text += "<e>";
   text += "&deep;</e>";
   TIcXMLParser parser;
   std::unique_ptr<TIcXMLDocument> document;
@@ -280,6 +281,20 @@ TEST(ParserEntityTest, EntityMarkupBecomesElementsOfTheParent) {
       parser, "<!DOCTYPE a [<!ENTITY e \"lead <b k='v'>bold</b> tail\">]><a>x&e;y</a>", document));
   // The text keeps what surrounds the reference; the entity's nodes follow it.
   EXPECT_EQ(Dump(*document), "!a,a(\"xy\",\"lead \",b[k=v](\"bold\"),\" tail\")");
+}
+
+TEST(ParserEntityTest, EntityMarkupUsedAgainGivesTheSameNodesOwnedByTheDocument) {
+  TIcXMLParser parser;
+  std::unique_ptr<TIcXMLDocument> document;
+  ASSERT_TRUE(ParseText(
+      parser, "<!DOCTYPE a [<!ENTITY e \"<b k='v'>t<i/></b>\">]><a>&e;<c>&e;</c>&e;</a>",
+      document));
+  EXPECT_EQ(Dump(*document), "!a,a(b[k=v](\"t\",i),c(b[k=v](\"t\",i)),b[k=v](\"t\",i))");
+  TIcXMLElement* last = document->documentElement()->firstChildElement();
+  while (last->nextSiblingElement()) last = last->nextSiblingElement();
+  EXPECT_EQ(last->ownerDocument(), document.get());
+  EXPECT_EQ(last->firstChildElement()->ownerDocument(), document.get());
+  EXPECT_EQ(last->firstAttribute()->ownerDocument(), document.get());
 }
 
 TEST(ParserEntityTest, MalformedEntityMarkupRaisesAtTheLineOfTheEntityText) {
