@@ -3,10 +3,10 @@
 # no Flash player registered, then a player but a start page without its settings.
 # "%s does not exist." is not reached from outside: a package's main file is one of its entries,
 # and extraction either writes every entry or fails before the check.
-#   launcher_messages.sh LAUNCHER_EXE BOOKPACK SAMPLE_BOOK_DIR WINE_RUN DIALOG_READER_EXE
+#   launcher_messages.sh LAUNCHER_EXE BOOKPACK SAMPLE_BOOK_DIR WINE_RUN DIALOG_READER_EXE STAND_IN_PLAYER_EXE
 # Exits 77 (skipped) when the Linux bookpack has not been built or there is no display.
 set -euo pipefail
-launcher=$1 bookpack=$2 sample=$3 wine_run=$4 dialog_reader=$5
+launcher=$1 bookpack=$2 sample=$3 wine_run=$4 dialog_reader=$5 stand_in=$6
 [ -x "$bookpack" ] || { echo "no Linux bookpack at $bookpack: skipped"; exit 77; }
 . "$(dirname "$0")/../linux/window_helpers.sh"
 start_display
@@ -20,7 +20,6 @@ player_key='HKCR\CLSID\{D27CDB6E-AE6D-11cf-96B8-444553540000}\InprocServer32'
 export WINEPREFIX="$(cd "$(dirname "$launcher")/.." && pwd)/wineprefix-messages"
 export WINEDEBUG=-all
 [ -d "$WINEPREFIX/drive_c/windows/system32" ] || "$wine_run" wineboot -i >/dev/null 2>&1 || true
-system32="$WINEPREFIX/drive_c/windows/system32"
 
 # Runs book $1 and prints the text of the message box it shows; the box is dismissed with OK and
 # the launcher must then end.
@@ -44,12 +43,9 @@ msg=$(message_of "$tmp/book.exe")
 expect "$msg" "Adobe Flash Player 9 is required. Please install and launch again."
 [ ! -e "$WINEPREFIX/drive_c/ProgramData/Tessaro/SE/$id" ] || fail "book folder left behind after the Flash message"
 
-# Any file whose version is 9 or later stands in for the player; Wine ships a few.
-player=""
-for candidate in wmp.dll iexplore.exe; do
-  [ -f "$system32/$candidate" ] && { player="C:\\windows\\system32\\$candidate"; break; }
-done
-[ -n "$player" ] || { echo "no file of version 9 or later in the prefix: skipped"; exit 77; }
+# A program of ours with version 10,0,22,87 in its version resource stands in for the player.
+cp "$stand_in" "$WINEPREFIX/drive_c/stand_in_player.exe"
+player='C:\stand_in_player.exe'
 "$wine_run" reg add "$player_key" /ve /d "$player" /f >/dev/null 2>&1 || fail "can't register the stand-in player"
 
 # A start page that names neither its main movie nor its book document.

@@ -2,10 +2,10 @@
 # The Windows launcher, under Wine, with a Flash player registered: the sample book opens in a
 # window over the work area titled with its start page's title, and Escape closes it when the page
 # asks for full screen. Wine has no browser engine here, so the page itself stays empty.
-#   launcher_window.sh LAUNCHER_EXE BOOKPACK SAMPLE_BOOK_DIR WINE_RUN
+#   launcher_window.sh LAUNCHER_EXE BOOKPACK SAMPLE_BOOK_DIR WINE_RUN STAND_IN_PLAYER_EXE
 # Exits 77 (skipped) when the Linux bookpack has not been built or there is no display.
 set -euo pipefail
-launcher=$1 bookpack=$2 sample=$3 wine_run=$4
+launcher=$1 bookpack=$2 sample=$3 wine_run=$4 stand_in=$5
 [ -x "$bookpack" ] || { echo "no Linux bookpack at $bookpack: skipped"; exit 77; }
 . "$(dirname "$0")/../linux/window_helpers.sh"
 start_display
@@ -19,13 +19,9 @@ title="The Lighthouse Almanac"
 export WINEPREFIX="$(cd "$(dirname "$launcher")/.." && pwd)/wineprefix-window"
 export WINEDEBUG=-all
 [ -d "$WINEPREFIX/drive_c/windows/system32" ] || "$wine_run" wineboot -i >/dev/null 2>&1 || true
-system32="$WINEPREFIX/drive_c/windows/system32"
-# Any file whose version is 9 or later stands in for the player; Wine ships a few.
-player=""
-for candidate in wmp.dll iexplore.exe; do
-  [ -f "$system32/$candidate" ] && { player="C:\\windows\\system32\\$candidate"; break; }
-done
-[ -n "$player" ] || { echo "no file of version 9 or later in the prefix: skipped"; exit 77; }
+# A program of ours with version 10,0,22,87 in its version resource stands in for the player.
+cp "$stand_in" "$WINEPREFIX/drive_c/stand_in_player.exe"
+player='C:\stand_in_player.exe'
 "$wine_run" reg add 'HKCR\CLSID\{D27CDB6E-AE6D-11cf-96B8-444553540000}\InprocServer32' /ve /d "$player" /f \
   >/dev/null 2>&1 || fail "can't register the stand-in player"
 
