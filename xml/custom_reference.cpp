@@ -43,6 +43,20 @@ TIcCustomReference::TIcCustomReference(std::string name, TIcXMLDocument* ownerDo
   FKind = KindOf(nodeName(), FDeclaration);
 }
 
+bool TIcCustomReference::ExpandDeclaredValue() {
+  if (!FDeclaration) {
+    setNodeValue(std::string());  // normalising nothing gives nothing
+    return false;
+  }
+  setNodeValue(FDeclaration->nodeValue());
+  {
+    TExpansionLevel level(Budget(), nodeName());
+    NormalizeValue();
+  }
+  Budget().Spend(nodeName(), nodeValue().size());
+  return true;
+}
+
 TExpansionBudget& TIcCustomReference::Budget() {
   if (FBudget) return *FBudget;
   if (!FOwnBudget) FOwnBudget.emplace(ownerDocument());

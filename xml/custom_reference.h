@@ -47,6 +47,9 @@ class TIcCustomReference : public TIcXMLNode {
   // The entity declaration the name denoted at creation; none for character references and
   // undeclared names.
   const TIcCustomEntityDecl* Declaration() const { return FDeclaration; }
+  // Takes the declared entity's value and normalises it one expansion level deeper, charging the
+  // result to the budget. False, with an empty value, when the name denotes no declaration.
+  bool ExpandDeclaredValue();
 
  private:
   TReferenceKind FKind;

@@ -62,18 +62,7 @@ bool TIcGEntityReference::Resolve() {
       return true;
     }
   }
-  const TIcCustomEntityDecl* declaration = Declaration();
-  if (!declaration) {
-    setNodeValue(std::string());  // normalising nothing gives nothing
-    return false;
-  }
-  setNodeValue(declaration->nodeValue());
-  {
-    TExpansionLevel level(Budget(), nodeName());
-    NormalizeValue();
-  }
-  Budget().Spend(nodeName(), nodeValue().size());
-  return true;
+  return ExpandDeclaredValue();
 }
 
 void TIcGEntityReference::NormalizeValue() {
@@ -95,18 +84,7 @@ TIcPEntityReference::TIcPEntityReference(std::string name, TIcXMLDocument* owner
     : TIcCustomReference(std::move(name), ownerDocument, budget) {}
 
 bool TIcPEntityReference::Resolve() {
-  const TIcCustomEntityDecl* declaration = Declaration();
-  if (!declaration) {
-    setNodeValue(std::string());  // normalising nothing gives nothing
-    return false;
-  }
-  setNodeValue(declaration->nodeValue());
-  {
-    TExpansionLevel level(Budget(), nodeName());
-    NormalizeValue();
-  }
-  Budget().Spend(nodeName(), nodeValue().size());
-  return true;
+  return ExpandDeclaredValue();
 }
 
 void TIcPEntityReference::NormalizeValue() {
