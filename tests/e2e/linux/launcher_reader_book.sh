@@ -35,7 +35,7 @@ start=$(date +%s)
 "$tmp/Book" & pid=$!
 sleep 1
 [ -z "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true)" ] || fail "a reader book showed a window"
-wait_for_exit "$pid" 30 || { kill "$pid"; fail "the launcher did not end after the reader"; }
+wait_for_exit "$pid" 30 || { kill "$pid" 2>/dev/null || true; fail "the launcher did not end after the reader"; }
 [ -f "$tmp/reader.ended" ] || fail "the launcher ended before the reader"
 [ "$(($(date +%s) - start))" -ge 2 ] || fail "the launcher did not wait for the reader"
 [ "$(sed -n 1p "$tmp/reader.args")" = 1 ] || fail "the reader got more than one argument"

@@ -41,7 +41,7 @@ run_and_close() {
   local title=$1; shift
   "$@" & local pid=$!
   local w; w=$(wait_for_window "$pid" "$title")
-  [ -n "$w" ] || { kill "$pid" 2>/dev/null; echo "FAILED: no window '$title' from $*" >&2; exit 1; }
+  [ -n "$w" ] || { kill "$pid" 2>/dev/null || true; echo "FAILED: no window '$title' from $*" >&2; exit 1; }
   # A key pressed before the window has the focus is lost: press again until the launcher ends.
   for _ in $(seq 1 40); do
     xdotool windowfocus --sync "$w" 2>/dev/null || true

@@ -27,8 +27,8 @@ message_of() {
   "$wine_run" "$1" & local pid=$!
   local text status=0
   text=$("$wine_run" "$dialog_reader" 60 | tr -d '\r') || status=$?
-  [ "$status" = 0 ] || { kill "$pid" 2>/dev/null; fail "$1 showed no message box"; }
-  wait_for_exit "$pid" 30 || { kill "$pid"; fail "$1 did not end after OK"; }
+  [ "$status" = 0 ] || { kill "$pid" 2>/dev/null || true; fail "$1 showed no message box"; }
+  wait_for_exit "$pid" 30 || { kill "$pid" 2>/dev/null || true; fail "$1 did not end after OK"; }
   printf '%s' "$text"
 }
 expect() {

@@ -39,7 +39,7 @@ done
 [ -f "$folder/OEBPS/Book.opf" ] || fail "the book is not unpacked while the reader runs"
 expected="C:\\ProgramData\\Tessaro\\SE\\$id\\OEBPS\\Book.opf"
 [ "$(cat "$tmp/reader.started")" = "$expected" ] || fail "the reader got '$(cat "$tmp/reader.started")', expected '$expected'"
-wait_for_exit "$pid" 60 || { kill "$pid"; fail "the launcher did not end after the reader"; }
+wait_for_exit "$pid" 60 || { kill "$pid" 2>/dev/null || true; fail "the launcher did not end after the reader"; }
 [ -f "$tmp/reader.ended" ] || fail "the launcher ended before the reader"
 [ ! -e "$folder" ] || fail "book folder left behind"
 echo "wine launcher reader e2e: passed"

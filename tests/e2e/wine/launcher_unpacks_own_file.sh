@@ -18,8 +18,11 @@ fail() { echo "FAILED: $*" >&2; exit 1; }
 "$bookpack" create "$samples" --main start.html --stub "$launcher" -o "$tmp/discarded.exe" >/dev/null
 id=$("$bookpack" list "$tmp/kept.exe" | sed -n 's/^book id: //p')
 
-prefix=${WINEPREFIX:-$(cd "$(dirname "$launcher")/.." && pwd)/wineprefix}
-export WINEPREFIX=$prefix
+# A prefix of its own: Wine's desktop process belongs to the display of the prefix's first window
+# program, and this test's display goes away when it ends.
+prefix="$(cd "$(dirname "$launcher")/.." && pwd)/wineprefix-unpack"
+export WINEPREFIX=$prefix WINEDEBUG=-all
+[ -d "$WINEPREFIX/drive_c/windows/system32" ] || "$wine_run" wineboot -i >/dev/null 2>&1 || true
 folder="$prefix/drive_c/ProgramData/Tessaro/SE/$id"
 rm -rf "$folder"
 
@@ -32,13 +35,13 @@ answer_message() {
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
-  [ -n "$w" ] || { kill "$pid" 2>/dev/null; fail "no message box from $*"; }
+  [ -n "$w" ] || { kill "$pid" 2>/dev/null || true; fail "no message box from $*"; }
   for _ in $(seq 1 20); do
     xdotool windowfocus --sync "$w" 2>/dev/null || true
     xdotool key Return
     wait_for_exit "$pid" 1 && return 0
   done
-  kill "$pid"
+  kill "$pid" 2>/dev/null || true
   fail "$* did not end after its message"
 }
 

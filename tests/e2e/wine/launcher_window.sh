@@ -40,7 +40,7 @@ for _ in $(seq 1 300); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
 done
-[ -n "$w" ] || { kill "$pid" 2>/dev/null; fail "no window titled '$title'"; }
+[ -n "$w" ] || { kill "$pid" 2>/dev/null || true; fail "no window titled '$title'"; }
 echo "window visible after $(( ($(date +%s%N) - start) / 1000000 )) ms"
 [ -f "$folder/start.html" ] || fail "the book is not unpacked while its window is open"
 
@@ -55,6 +55,6 @@ for _ in $(seq 1 20); do
   xdotool key Escape
   wait_for_exit "$pid" 1 && break
 done
-kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "Escape did not close the window of a full-screen book"; }
+kill -0 "$pid" 2>/dev/null && { kill "$pid" 2>/dev/null || true; fail "Escape did not close the window of a full-screen book"; }
 [ ! -e "$folder" ] || fail "book folder left behind"
 echo "wine launcher window e2e: passed"
