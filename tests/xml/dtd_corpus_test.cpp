@@ -8,6 +8,9 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
+
+#include "support/corpus.h"
 
 #include "xml/dtd_test_driver.h"
 
@@ -15,22 +18,13 @@ namespace tessaro::xml {
 namespace {
 
 TEST(DTDCorpusTest, EveryKeptInputRunsThrough) {
-  const char* source = std::getenv("TESSARO_SOURCE_DIR");
-  ASSERT_NE(source, nullptr) << "TESSARO_SOURCE_DIR is not set";
-  const std::filesystem::path folder =
-      std::filesystem::path(source) / "tests" / "corpus" / "dtd_parser";
-  ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder.string();
-  int count = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    if (!entry.is_regular_file()) continue;
-    std::ifstream file(entry.path(), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::vector<tessaro::test::CorpusFile> corpus = tessaro::test::ReadCorpus("dtd_parser");
+  ASSERT_FALSE(corpus.empty()) << "no tests/corpus/dtd_parser below TESSARO_SOURCE_DIR";
+  for (const tessaro::test::CorpusFile& file : corpus) {
     test::TDTDRun run;
-    EXPECT_NO_THROW(run = test::DriveDTDParser(bytes)) << entry.path().filename().string();
-    EXPECT_TRUE(!run.Completed || run.StackBalanced) << entry.path().filename().string();
-    ++count;
+    EXPECT_NO_THROW(run = test::DriveDTDParser(file.bytes)) << file.name;
+    EXPECT_TRUE(!run.Completed || run.StackBalanced) << file.name;
   }
-  EXPECT_GT(count, 0);
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
+
+#include "support/corpus.h"
 
 #include "xml/lex_test_driver.h"
 
@@ -15,24 +18,16 @@ namespace tessaro::xml {
 namespace {
 
 TEST(LexCorpusTest, EveryKeptInputRunsThrough) {
-  const char* source = std::getenv("TESSARO_SOURCE_DIR");
-  ASSERT_NE(source, nullptr) << "TESSARO_SOURCE_DIR is not set";
-  const std::filesystem::path folder = std::filesystem::path(source) / "tests" / "corpus" / "lexer";
-  ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder.string();
-  int count = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    if (!entry.is_regular_file()) continue;
-    std::ifstream file(entry.path(), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::vector<tessaro::test::CorpusFile> corpus = tessaro::test::ReadCorpus("lexer");
+  ASSERT_FALSE(corpus.empty()) << "no tests/corpus/lexer below TESSARO_SOURCE_DIR";
+  for (const tessaro::test::CorpusFile& file : corpus) {
     // Every scanner and every root state, not only the one the first byte chooses.
     for (int control = 0; control < 256; control += 7) {
-      std::string input = bytes;
+      std::string input = file.bytes;
       if (!input.empty()) input[0] = static_cast<char>(control);
-      EXPECT_NO_THROW(test::DriveScanner(input)) << entry.path().filename().string();
+      EXPECT_NO_THROW(test::DriveScanner(input)) << file.name;
     }
-    ++count;
   }
-  EXPECT_GT(count, 0);
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
+
+#include "support/corpus.h"
 
 #include "xml/xml_parser_driver.h"
 
@@ -16,27 +19,17 @@ namespace tessaro::xml {
 namespace {
 
 TEST(XmlParserCorpusTest, EveryKeptInputRunsThrough) {
-  const char* source = std::getenv("TESSARO_SOURCE_DIR");
-  ASSERT_NE(source, nullptr) << "TESSARO_SOURCE_DIR is not set";
-  const std::filesystem::path folder =
-      std::filesystem::path(source) / "tests" / "corpus" / "xml_parser";
-  ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder.string();
-  int count = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    if (!entry.is_regular_file()) continue;
-    std::ifstream file(entry.path(), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::vector<tessaro::test::CorpusFile> corpus = tessaro::test::ReadCorpus("xml_parser");
+  ASSERT_FALSE(corpus.empty()) << "no tests/corpus/xml_parser below TESSARO_SOURCE_DIR";
+  for (const tessaro::test::CorpusFile& file : corpus) {
     // The file's own first byte, then every combination of the options.
-    EXPECT_NO_THROW(test::DriveParser(bytes)) << entry.path().filename().string();
+    EXPECT_NO_THROW(test::DriveParser(file.bytes)) << file.name;
     for (int control = 0; control < 16; ++control) {
-      std::string input = bytes;
+      std::string input = file.bytes;
       if (!input.empty()) input[0] = static_cast<char>(control);
-      EXPECT_NO_THROW(test::DriveParser(input))
-          << entry.path().filename().string() << " with options " << control;
+      EXPECT_NO_THROW(test::DriveParser(input)) << file.name << " with options " << control;
     }
-    ++count;
   }
-  EXPECT_GT(count, 0);
 }
 
 }  // namespace
