@@ -50,12 +50,19 @@ class TExpansionBudget {
   int Depth() const { return FDepth; }
   std::size_t Spent() const { return FSpent; }
 
+  // While set, the base rule leaves predefined and character references as they stand: the
+  // replacement text is then read as markup, which resolves them itself, once, so "&lt;" there
+  // stays text instead of opening a tag.
+  bool KeepsReferencesForMarkup() const { return FKeepReferences; }
+  void SetKeepsReferencesForMarkup(bool on) { FKeepReferences = on; }
+
  private:
   [[noreturn]] void Raise(std::string_view pattern, std::string_view name) const;
 
   TIcXMLDocument* FDocument;
   int FDepth = 0;
   std::size_t FSpent = 0;
+  bool FKeepReferences = false;
 };
 
 // Enter on construction, Leave on destruction.

@@ -121,6 +121,13 @@ std::unique_ptr<TIcCustomReference> MakeResolvedReference(TIcXMLDocument* docume
   return reference;
 }
 
+// References that a reading of markup resolves by itself: the predefined entities and
+// character references.
+bool IsResolvedByMarkup(std::string_view name) {
+  return name.starts_with('#') || name == "lt" || name == "gt" || name == "amp" ||
+         name == "apos" || name == "quot";
+}
+
 }  // namespace
 
 TIcBoundParser& ParserOf(const TIcXMLDocument* document) {
@@ -149,12 +156,16 @@ std::string ApplyBaseRule(TIcXMLDocument* document, std::string_view value,
       if (previous != '\r') out += ' ';
     } else if (c == '&') {
       const std::string name = ReadReferenceName(document, value, at, kTextMessages);
-      bool resolved = false;
-      auto reference = MakeResolvedReference(document, name, budget, resolved);
-      if (resolved) {
-        out += reference->nodeValue();
-      } else {
+      if (budget.KeepsReferencesForMarkup() && IsResolvedByMarkup(name)) {
         WriteReference(out, '&', name);
+      } else {
+        bool resolved = false;
+        auto reference = MakeResolvedReference(document, name, budget, resolved);
+        if (resolved) {
+          out += reference->nodeValue();
+        } else {
+          WriteReference(out, '&', name);
+        }
       }
     }
     previous = value[at];
@@ -191,6 +202,16 @@ std::string ApplyTextRule(TIcXMLText& text, std::string_view value, TExpansionBu
       if (!parent) {
         WriteReference(out, '&', name);  // nowhere to put the markup: keep the reference
         continue;
+      }
+      {
+        // The markup is read from the replacement text with its predefined and character
+        // references still in place, so that what they stand for stays text.
+        struct TKeepReferences {
+          TExpansionBudget& budget;
+          ~TKeepReferences() { budget.SetKeepsReferencesForMarkup(false); }
+        } keep{budget};
+        budget.SetKeepsReferencesForMarkup(true);
+        general->Resolve();
       }
       general->ParseAsDocument(entityDocument);
       if (TIcXMLElement* root = entityDocument->documentElement()) parent->ImportChildren(*root);

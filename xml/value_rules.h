@@ -39,7 +39,8 @@ std::string ApplyBaseRule(TIcXMLDocument* document, std::string_view value,
 // White space is kept; references as in the base rule, with its messages. A general entity whose
 // replacement text holds both "<" and ">" is parsed as a document of its own whose content is
 // appended to text's parent element; nothing is written for it then (and the reference is
-// written as it stands when text is in no element).
+// written as it stands when text is in no element). That document is read from the replacement
+// text with its predefined and character references left in place, so "&lt;" in it is text.
 std::string ApplyTextRule(TIcXMLText& text, std::string_view value, TExpansionBudget& budget);
 
 // For a type other than CDATA the value is trimmed first. Tab, CR and space write one space when

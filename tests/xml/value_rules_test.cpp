@@ -7,6 +7,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "fake_reader.h"
 #include "xml/character_data.h"
@@ -235,6 +236,19 @@ TEST_F(ValueRulesTest, EntityWithMarkupIsImportedIntoTheParent) {
   EXPECT_EQ(p->previousSibling(), text);  // appended behind the text
   EXPECT_EQ(p->firstChild()->nodeValue(), "hi");
   EXPECT_EQ(reader.root->getAttribute("lost"), "");
+}
+
+TEST_F(ValueRulesTest, MarkupEntityIsReadWithItsEscapesInPlace) {
+  // Expanding "&lt;" before the markup is read would open a tag that was written as text.
+  reader.doctype->Declare("para", "<p>1 &lt; 2 &amp; &nested;</p>");
+  reader.doctype->Declare("escaped", "&lt;b&gt;");
+  std::vector<std::string> read;
+  reader.parser.parseEntity = [&read](const std::string& text, TIcXMLDocument&) {
+    read.push_back(text);
+  };
+  reader.root->appendText(std::make_unique<TIcXMLText>("&para;", &reader.document));
+  reader.root->appendText(std::make_unique<TIcXMLText>("&escaped;", &reader.document));
+  EXPECT_EQ(read, (std::vector<std::string>{"<p>1 &lt; 2 &amp; [1 2]</p>", "&lt;b&gt;"}));
 }
 
 TEST_F(ValueRulesTest, MalformedMarkupInAnEntityRaisesTheEntityParsersError) {
