@@ -12,6 +12,7 @@
 namespace tessaro::xml {
 
 class TIcXMLAttr;
+class TValidationContext;
 
 // How an attribute's default is declared.
 enum class TDefaultKind : char {
@@ -41,6 +42,15 @@ class TIcAttDef : public TIcXMLNode {
   TIcEnumeration* values() const { return FValues.get(); }
   // Replaces the allowed values (the previous list is released). Returns the new list.
   TIcEnumeration* SetValues(std::unique_ptr<TIcEnumeration> values);
+
+  // Checks attribute (whose parent is its element) against this definition and reports to the
+  // document's parser: undeclared notations of a NOTATION type, a #FIXED value that differs,
+  // and the value's form and references by type (ID unique in the document and alone on its
+  // element, IDREF and IDREFS naming IDs, ENTITY and ENTITIES naming unparsed entities, name
+  // tokens, enumerated values). Compares values exactly.
+  void ValidateValue(TIcXMLAttr& attribute);
+  // The same, with the lookups of a validation in progress.
+  void ValidateValue(TIcXMLAttr& attribute, TValidationContext& context);
 
   // A detached definition with name, owner document, type, value, default kind and default
   // value; the allowed values are not copied.

@@ -12,6 +12,7 @@
 namespace tessaro::xml {
 
 class TIcXMLElement;
+class TValidationContext;
 
 class TIcAttListDecl : public TIcXMLNode {
  public:
@@ -25,6 +26,11 @@ class TIcAttListDecl : public TIcXMLNode {
   bool AddAttDef(std::unique_ptr<TIcAttDef>& definition);
   // The definition of that name, letter case ignored; none when there is none.
   TIcAttDef* getAttDef(std::string_view name) const;
+  // Reports to the document's parser each #REQUIRED definition for which element has no
+  // attribute of exactly that name (letter case counting).
+  void CheckRequired(TIcXMLElement& element);
+  // The same, with the lookups of a validation in progress.
+  void CheckRequired(TIcXMLElement& element, TValidationContext& context);
   // The definitions in the order declared (a list without owner node).
   TIcNodeList& definitions() { return FDefinitions; }
   const TIcNodeList& definitions() const { return FDefinitions; }

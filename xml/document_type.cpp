@@ -97,6 +97,4 @@ void TIcDocumentType::LoadExternal() {
   }
 }
 
-void TIcDocumentType::Validate() {}
-
 }  // namespace tessaro::xml

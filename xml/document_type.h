@@ -71,8 +71,11 @@ class TIcDocumentType : public TIcExternalNode, public TIcDeclarationLookup {
   // document's parser for its options.
   void LoadExternal() override;
 
-  // The document-type checks of the validation step. They are not built yet: until they are,
-  // this reports nothing.
+  // The document-type checks of the validation step, reported to the document's parser: a
+  // missing document element (then nothing else), a root name other than this name (letter case
+  // counting), each element declaration once for every other declaration of exactly its name,
+  // an external entity in a standalone document, an unparsed entity whose notation is not
+  // declared.
   void Validate() override;
 
  private:

@@ -48,29 +48,6 @@ void TIcXMLElement::CopyChildElements(TIcNodeList& list) const {
   CopyChildrenOfType(list, NodeType::Element);
 }
 
-std::unique_ptr<TIcNodeList> TIcXMLElement::CollectAttributesOfType(TAttrType type) {
-  auto list = std::make_unique<TIcNodeList>(ownerDocument(), this);
-  // Pre-order with an explicit stack: children are pushed last to first, so they come off in
-  // document order.
-  std::vector<const TIcXMLElement*> pending{this};
-  std::vector<const TIcXMLElement*> children;
-  while (!pending.empty()) {
-    const TIcXMLElement* element = pending.back();
-    pending.pop_back();
-    children.clear();
-    for (TIcXMLNode* child = element->firstChild(); child; child = child->nextSibling()) {
-      if (child->nodeType() == NodeType::Attribute) {
-        const auto* attribute = dynamic_cast<const TIcXMLAttr*>(child);
-        if (attribute && attribute->DeclaredType() == type) list->setNamedItem(attribute->cloneNode());
-      } else if (const auto* childElement = dynamic_cast<const TIcXMLElement*>(child)) {
-        children.push_back(childElement);
-      }
-    }
-    pending.insert(pending.end(), children.rbegin(), children.rend());
-  }
-  return list;
-}
-
 namespace {
 
 // Gives node and every node below it the document, without recursion.

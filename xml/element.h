@@ -51,6 +51,13 @@ class TIcXMLElement : public TIcContainer {
   // appended to this element.
   void ImportChildren(TIcXMLElement& source);
 
+  // Checks this element and every element below it, depth first in document order, against the
+  // declarations of the document's type declaration; findings go to the document's parser (its
+  // "not assigned" error without one). The ID and IDREF checks read the document's ID
+  // attribute list, or, when it holds none, the ID attributes of the document element's tree.
+  // Does nothing in a document without document type.
+  void Validate() override;
+
   // A deep copy: an element of the same class with name, owner document and value, and a clone
   // of every node of the child list, attributes included, in order. Works without recursion,
   // however deep the tree.

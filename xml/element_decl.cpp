@@ -13,6 +13,4 @@ TIcContentModel* TIcElementDecl::SetContentModel(std::unique_ptr<TIcContentModel
   return FContentModel.get();
 }
 
-void TIcElementDecl::ValidateElement(TIcXMLElement& /*element*/) {}
-
 }  // namespace tessaro::xml

@@ -10,6 +10,7 @@
 namespace tessaro::xml {
 
 class TIcXMLElement;
+class TValidationContext;
 
 class TIcElementDecl : public TIcXMLNode {
  public:
@@ -23,9 +24,13 @@ class TIcElementDecl : public TIcXMLNode {
   // None until the allowed content was read.
   TIcContentModel* contentModel() const { return FContentModel.get(); }
 
-  // The check of element against this declaration's content model, run by the validation step.
-  // The content checks are not built yet: until they are, this reports nothing.
+  // Checks element's content against the content model and reports to the document's parser:
+  // EMPTY allows only comments, MIXED no processing instruction and only the child elements it
+  // names, CHILDREN no text, CDATA section or processing instruction and child elements that
+  // match the model (TContentModelAnalyzer); ANY, or no model, allows everything.
   virtual void ValidateElement(TIcXMLElement& element);
+  // The same, with the lookups of a validation in progress.
+  void ValidateElement(TIcXMLElement& element, TValidationContext& context);
 
  private:
   std::unique_ptr<TIcContentModel> FContentModel;
