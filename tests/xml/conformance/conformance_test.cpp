@@ -146,5 +146,11 @@ TEST(XmlConformanceTest, WellFormednessAnswersAreExpectedOrListed) {
   CheckMode(TCaseMode::Parse);
 }
 
+// The valid and invalid documents again, with the validation step: an invalid document must
+// give at least one finding, a valid one none.
+TEST(XmlConformanceTest, ValidationAnswersAreExpectedOrListed) {
+  CheckMode(TCaseMode::Validate);
+}
+
 }  // namespace
 }  // namespace tessaro::xml::conformance
