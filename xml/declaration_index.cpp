@@ -50,6 +50,7 @@ TDeclarationIndex::TDeclarationIndex(const TIcDocumentType* documentType) {
           if (item->nodeType() != NodeType::AttDef) continue;
           auto* definition = dynamic_cast<TIcAttDef*>(item);
           entry->second.Definitions.emplace(item->nodeName(), definition);
+          if (definition) FTypes.insert(definition->attributeType());
           if (definition && definition->defaultKind() == TDefaultKind::Required) {
             entry->second.Required.push_back(definition);
           }

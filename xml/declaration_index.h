@@ -60,6 +60,8 @@ class TDeclarationIndex {
   // definition (such attributes count as CDATA).
   std::optional<TAttrType> AttributeType(std::string_view elementName,
                                          std::string_view attributeName) const;
+  // Whether some attribute definition is of that type.
+  bool Declares(TAttrType type) const { return FTypes.contains(type); }
   // Whether a notation of exactly that name is declared.
   bool HasNotation(std::string_view name) const;
   // Whether an unparsed general entity of exactly that name is declared.
@@ -69,6 +71,7 @@ class TDeclarationIndex {
   TFoldedMap<TIcElementDecl*> FElementDecls;
   std::unordered_map<std::string_view, std::size_t> FElementDeclCounts;
   TFoldedMap<TAttList> FAttLists;
+  std::unordered_set<TAttrType> FTypes;
   std::unordered_set<std::string_view> FNotations;
   std::unordered_set<std::string_view> FUnparsedEntities;
 };

@@ -4,6 +4,7 @@
 // document's parser as records; nothing here raises for a finding. The checks look
 // declarations and ID values up through a TValidationContext built once per walk.
 
+#include <algorithm>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -212,13 +213,20 @@ void TIcAttListDecl::CheckRequired(TIcXMLElement& element, TValidationContext& c
     }
   }
   if (required->empty()) return;
-  // Exact names, letter case counting.
-  std::unordered_set<std::string_view> present;
+  // Exact names, letter case counting. A few are compared directly; many go through a set.
+  std::vector<std::string_view> attributes;
   for (const TIcXMLNode* child = element.firstChild(); child; child = child->nextSibling()) {
-    if (child->nodeType() == NodeType::Attribute) present.insert(child->nodeName());
+    if (child->nodeType() == NodeType::Attribute) attributes.push_back(child->nodeName());
   }
+  std::unordered_set<std::string_view> present;
+  const bool many = required->size() * attributes.size() > 64;
+  if (many) present.insert(attributes.begin(), attributes.end());
+  const auto has = [&](std::string_view name) {
+    if (many) return present.contains(name);
+    return std::find(attributes.begin(), attributes.end(), name) != attributes.end();
+  };
   for (const TIcAttDef* definition : *required) {
-    if (!present.contains(definition->nodeName())) {
+    if (!has(definition->nodeName())) {
       context.Report(FillMessage(M::RequiredMissing, {element.nodeName(), definition->nodeName()}),
                      &element);
     }
@@ -233,13 +241,15 @@ void TIcAttDef::ValidateValue(TIcXMLAttr& attribute) {
 }
 
 void TIcAttDef::ValidateValue(TIcXMLAttr& attribute, TValidationContext& context) {
+  // Most attributes are plain CDATA: nothing to check.
+  if (FAttributeType == TAttrType::CDATA && FDefaultKind != TDefaultKind::Fixed) return;
   TIcXMLNode* element = attribute.parentNode();
   const std::string elementName = element ? element->nodeName() : std::string();
   const std::string& value = attribute.nodeValue();
-  const std::string prefix =
-      FillMessage(M::ValuePrefix, {elementName, attribute.nodeName(), value});
   const auto report = [&](std::string_view message) {
-    context.Report(prefix + std::string(message), &attribute);
+    context.Report(FillMessage(M::ValuePrefix, {elementName, attribute.nodeName(), value}) +
+                       std::string(message),
+                   &attribute);
   };
   const TDeclarationIndex& declarations = context.Declarations();
 

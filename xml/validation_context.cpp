@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "xml/att_def.h"
 #include "xml/content_model.h"
 #include "xml/document.h"
 #include "xml/document_type.h"
@@ -56,7 +57,7 @@ std::size_t TValidationContext::IdCopies(std::string_view value) {
     }
     if (ids) {
       for (const TIcXMLNode* copy = ids->firstNode(); copy; copy = copy->nextSibling()) {
-        ++FIdCopies[copy->nodeValue()];
+        ++FIdCopies.try_emplace(copy->nodeValue()).first->second;
       }
     }
   }
@@ -68,11 +69,12 @@ std::size_t TValidationContext::IdAttributeCount(const TIcContainer& element) {
   if (FIdCountElement != &element) {
     FIdCountElement = &element;
     FIdCount = 0;
-    for (const TIcXMLNode* child = element.firstChild(); child; child = child->nextSibling()) {
-      if (child->nodeType() == NodeType::Attribute &&
-          FDeclarations.AttributeType(element.nodeName(), child->nodeName()) == TAttrType::ID) {
-        ++FIdCount;
-      }
+    const TDeclarationIndex::TAttList* list = FDeclarations.AttList(element.nodeName());
+    for (const TIcXMLNode* child = list ? element.firstChild() : nullptr; child;
+         child = child->nextSibling()) {
+      if (child->nodeType() != NodeType::Attribute) continue;
+      const TIcAttDef* definition = TDeclarationIndex::AttDef(*list, child->nodeName());
+      if (definition && definition->attributeType() == TAttrType::ID) ++FIdCount;
     }
   }
   return FIdCount;
@@ -106,6 +108,8 @@ void TValidationContext::Report(std::string message, TIcXMLNode* node) {
 
 void CollectAttributesOfType(const TIcXMLElement& root, TAttrType type,
                              const TDeclarationIndex& declarations, TIcNodeList& list) {
+  // Without a definition of that type only CDATA, the type of undeclared attributes, can occur.
+  if (type != TAttrType::CDATA && !declarations.Declares(type)) return;
   // Pre-order with an explicit stack: children are pushed last to first, so they come off in
   // document order.
   std::vector<const TIcXMLElement*> pending{&root};
@@ -114,13 +118,14 @@ void CollectAttributesOfType(const TIcXMLElement& root, TAttrType type,
     const TIcXMLElement* element = pending.back();
     pending.pop_back();
     children.clear();
+    const TDeclarationIndex::TAttList* definitions = declarations.AttList(element->nodeName());
     for (const TIcXMLNode* child = element->firstChild(); child; child = child->nextSibling()) {
       if (child->nodeType() == NodeType::Attribute) {
+        const TIcAttDef* definition =
+            definitions ? TDeclarationIndex::AttDef(*definitions, child->nodeName()) : nullptr;
+        const TAttrType declared = definition ? definition->attributeType() : TAttrType::CDATA;
         const auto* attribute = dynamic_cast<const TIcXMLAttr*>(child);
-        if (attribute && declarations.AttributeType(element->nodeName(), attribute->nodeName())
-                                 .value_or(TAttrType::CDATA) == type) {
-          list.setNamedItem(attribute->cloneNode());
-        }
+        if (attribute && declared == type) list.setNamedItem(attribute->cloneNode());
       } else if (const auto* childElement = dynamic_cast<const TIcXMLElement*>(child)) {
         children.push_back(childElement);
       }

@@ -56,7 +56,15 @@ class TValidationContext {
   TDeclarationIndex FDeclarations;
   bool FIdsIndexed = false;
   std::unique_ptr<TIcNodeList> FOwnIds;
-  std::unordered_map<std::string_view, std::size_t> FIdCopies;
+  // The values are copied in: a value compared in the map's own node costs no further trip to
+  // memory, which matters with tens of thousands of IDs.
+  struct TValueHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view value) const noexcept {
+      return std::hash<std::string_view>()(value);
+    }
+  };
+  std::unordered_map<std::string, std::size_t, TValueHash, std::equal_to<>> FIdCopies;
   const TIcContainer* FIdCountElement = nullptr;
   std::size_t FIdCount = 0;
   std::unordered_map<const TIcContentModel*, TFoldedSet> FMixedNames;

@@ -88,6 +88,11 @@ const CheckCase kCheckCases[] = {
      "{a.xml}: [XML]: Document type declaration not found.\n", kExitFailure},
     {"validate_with_document_type", {{"a.xml", "<!DOCTYPE a [<!ELEMENT a EMPTY>]><a/>"}},
      {"--validate", "--no-internet", "{a.xml}"}, "{a.xml}: ok\n", kExitOk},
+    {"validate_prints_every_finding", {{"a.xml", "<!DOCTYPE a [<!ELEMENT a (b)>]>\n<a><c/></a>"}},
+     {"--validate", "{a.xml}"},
+     "{a.xml}: [Element \"a\"]: Content of the element does not match its declaration.\n"
+     "{a.xml}: [Element \"c\"]: Element is not declared.\n",
+     kExitFailure},
     {"error_in_the_external_subset_names_the_subset",
      {{"a.xml", "<!DOCTYPE a SYSTEM '{bad.dtd}'>\n<a/>"},
       {"bad.dtd", "<!ELEMENT a EMPTY>\n<!ATTLIST a x WRONG #IMPLIED>"}},
