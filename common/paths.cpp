@@ -37,6 +37,24 @@ std::string ExtractFileDir(PathStyle style, std::string_view path) {
   return std::string(path.substr(0, end));
 }
 
+std::string ExtractFilePath(PathStyle style, std::string_view path) {
+  return std::string(path.substr(0, NameStart(style, path)));
+}
+
+std::string ExtractFileDrive(PathStyle style, std::string_view path) {
+  if (style != PathStyle::Windows) return {};
+  if (path.size() >= 2 && path[1] == ':') return std::string(path.substr(0, 2));
+  if (path.size() >= 2 && IsSeparator(style, path[0]) && IsSeparator(style, path[1])) {
+    // "\\server\share": up to the separator after the share's name.
+    std::size_t separators = 0;
+    std::size_t i = 2;
+    for (; i < path.size(); ++i)
+      if (IsSeparator(style, path[i]) && ++separators == 2) break;
+    return std::string(path.substr(0, i));
+  }
+  return {};
+}
+
 std::string ExtractFileName(PathStyle style, std::string_view path) {
   return std::string(path.substr(NameStart(style, path)));
 }

@@ -23,6 +23,14 @@ std::string JoinPath(PathStyle style, std::string_view base, std::string_view na
 // The folder part of a path, without its final separator ("C:\B\x.htm" -> "C:\B"); "" when there is none.
 std::string ExtractFileDir(PathStyle style, std::string_view path);
 
+// The folder part of a path with its final separator ("C:\B\x.htm" -> "C:\B\"); "" when there is
+// none.
+std::string ExtractFilePath(PathStyle style, std::string_view path);
+
+// The drive of a path: Windows "C:" for "C:\B\x.htm", "\\server\share" for "\\server\share\x.htm",
+// "" for a path without one; Posix: always "".
+std::string ExtractFileDrive(PathStyle style, std::string_view path);
+
 // The name after the last separator (and, on Windows, after a drive colon).
 std::string ExtractFileName(PathStyle style, std::string_view path);
 

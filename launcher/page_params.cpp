@@ -59,27 +59,7 @@ bool MatchVariable(std::string_view line, std::string_view squeezed, std::string
   return true;
 }
 
-std::string ReadWholeFile(platform::Files& files, const std::string& path) {
-  auto file = files.Open(path, platform::FileAccess::Read, platform::FileShare::Read,
-                         platform::FileDisposition::OpenExisting);
-  if (!file) throw std::runtime_error("Cannot open file \"" + path + "\".");
-  const std::int64_t size = file->Size();
-  if (size < 0) throw std::runtime_error("Cannot read file \"" + path + "\".");
-  std::string text(static_cast<std::size_t>(size), '\0');
-  if (file->Read(text.data(), text.size()) != text.size())
-    throw std::runtime_error("Cannot read file \"" + path + "\".");
-  return text;
-}
-
 }  // namespace
-
-std::string TrimControls(std::string_view text) {
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && IsControlOrBlank(text[begin])) ++begin;
-  while (end > begin && IsControlOrBlank(text[end - 1])) --end;
-  return std::string(text.substr(begin, end - begin));
-}
 
 std::string ToUrlSlashes(std::string_view text) { return TrimControls(Replaced(text, '\\', '/')); }
 
@@ -159,7 +139,7 @@ bool LoadPageParams(platform::Files& files, const std::string& mainFile, TLaunch
   const std::string ext = AsciiLowered(ExtractFileExt(files.Style(), mainFile));
   if (ext.find(".htm") == std::string::npos) return false;
   if (!files.FileExists(mainFile)) return false;
-  const std::string text = ReadWholeFile(files, mainFile);
+  const std::string text = platform::ReadWholeFile(files, mainFile);
   return CheckPageParams(files, text, UrlFolderOf(files.Style(), mainFile), params);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/trim.h"
 #include "platform/files.h"
 
 namespace tessaro::launcher {
@@ -34,8 +35,7 @@ struct TLaunchingPageParams {
   bool UseFullScreen = false;
 };
 
-// Removes leading and trailing bytes 0x00 to 0x20 (blanks and control characters).
-std::string TrimControls(std::string_view text);
+using tessaro::TrimControls;
 
 // Every "\" becomes "/", then the result is trimmed.
 std::string ToUrlSlashes(std::string_view text);

@@ -33,11 +33,18 @@ enum class FlashProvision {
   RuntimeFolder,     // Linux: a runtime folder (holding ruffle.js) that the launcher adds to pages
 };
 
+// How this platform provides the page bridge (the viewer's interface object).
+enum class InterfaceProvision {
+  RegisteredLibrary,  // Windows: a COM library in the book's folder, registered with regsvr32
+  BuiltIn,            // Linux: built into the viewer; nothing to register
+};
+
 class Components {
  public:
   virtual ~Components() = default;
 
   virtual FlashProvision FlashProvisionKind() const = 0;
+  virtual InterfaceProvision InterfaceProvisionKind() const = 0;
 
   // Windows: the key's default value. Linux: no registry; keyExists is false.
   virtual RegistryDefaultValue ReadClassesRootDefault(const std::string& subKey) = 0;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -88,5 +89,17 @@ class Files {
 
 // The files of the machine this program runs on.
 Files& SystemFiles();
+
+// The whole content of a file. Throws std::runtime_error when it can't be opened or read.
+inline std::string ReadWholeFile(Files& files, const std::string& path) {
+  auto file = files.Open(path, FileAccess::Read, FileShare::Read, FileDisposition::OpenExisting);
+  if (!file) throw std::runtime_error("Cannot open file \"" + path + "\".");
+  const std::int64_t size = file->Size();
+  if (size < 0) throw std::runtime_error("Cannot read file \"" + path + "\".");
+  std::string text(static_cast<std::size_t>(size), '\0');
+  if (file->Read(text.data(), text.size()) != text.size())
+    throw std::runtime_error("Cannot read file \"" + path + "\".");
+  return text;
+}
 
 }  // namespace tessaro::platform

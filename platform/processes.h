@@ -23,6 +23,15 @@ class Process {
   // (Linux: the exit status, or 128 + the signal number for a process ended by a signal);
   // nullopt when the query fails. Never blocks.
   virtual std::optional<std::uint32_t> ExitCode() = 0;
+  // Returns once the process has ended (or can't be asked any more), without a time limit and
+  // without handling window messages. This version asks ExitCode again and again; the platforms
+  // wait on the process instead (Linux: waitpid; Windows: WaitForSingleObject).
+  virtual void WaitForExit() {
+    for (;;) {
+      const auto code = ExitCode();
+      if (!code || *code != kStillActive) return;
+    }
+  }
 };
 
 class Processes {

@@ -3,6 +3,7 @@
 // top-level window that shows a book. The window's behaviour (where it goes, what a key does)
 // is decided by its owner through WindowEvents; the port only carries it out.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +47,19 @@ struct KeyMessage {
 // The result a modal showing ends with when the window is closed (as Windows' IDCANCEL).
 inline constexpr int kModalResultCancel = 2;
 
+// A request another program sends a window (Windows: a private window message, WM_USER (1024) or
+// above, with its first parameter). The page bridge of the viewer sends the same requests.
+struct WindowRequest {
+  unsigned message = 0;
+  std::int64_t parameter = 0;
+  friend bool operator==(const WindowRequest&, const WindowRequest&) = default;
+};
+
+// The requests other programs send the viewer's window (see Window::AcceptOutsideRequests).
+inline constexpr unsigned kActivateRequest = 1132;    // WM_USER + 108: restore and activate
+inline constexpr unsigned kFlipToPageRequest = 1136;  // WM_USER + 112: go to the page in the parameter
+inline constexpr unsigned kOpenLinkRequest = 2024;    // WM_USER + 1000: open the interface object's link
+
 // What a window tells its owner. Every call comes from the thread's message loop.
 class WindowEvents {
  public:
@@ -57,6 +71,8 @@ class WindowEvents {
   virtual void OnKey(const KeyMessage& key) = 0;
   // The window's timer has elapsed (see Window::StartTimer).
   virtual void OnTimer() = 0;
+  // A request from outside (Window::PostRequest, or another program). Ignored unless overridden.
+  virtual void OnRequest(const WindowRequest&) {}
 };
 
 // A top-level window with a sizeable border, hidden until ShowModal. It holds one browser
@@ -98,6 +114,29 @@ class Window {
   // start replaces the first.
   virtual void StartTimer(int intervalMs) = 0;
   virtual void StopTimer() = 0;
+
+  // The window's system handle: Windows: the HWND; Linux: the X window id once the window exists
+  // on an X display, else 0.
+  virtual std::uintptr_t NativeHandle() = 0;
+  // Restores a minimised window (Windows: ShowWindow with SW_RESTORE; Linux: de-iconify).
+  virtual void Restore() = 0;
+  // Brings the window in front of other programs' windows and gives it the input focus, restoring
+  // it first when it is minimised; true when it is the active window afterwards. Windows: the
+  // foreground is taken even where the system restricts it (the input of the foreground window's
+  // thread is attached for the change, or else the foreground lock time-out is 0 for a moment).
+  // Linux: de-iconified and presented; true when the window manager reports it active (without a
+  // window manager: when it is viewable).
+  virtual bool ForceForeground() = 0;
+  // Queues a request for the window; OnRequest gets it later from the message loop, while the
+  // window lives. Windows: PostMessage to the window.
+  virtual void PostRequest(const WindowRequest& request) = 0;
+  // Lets other programs on the desktop send the window requests, addressed by applicationId.
+  // Windows: nothing to do (any program holding the window's handle sends it messages).
+  // Linux: an application on the session bus under applicationId with three actions: "activate"
+  // and "flip-to-page" (an int32) arrive as OnRequest(1132) and OnRequest(1136, page); "open-link"
+  // (a string) goes to the page's external object as the call OpenLink(text), as if the page had
+  // made it. Without a session bus, or when applicationId is already taken, nothing happens.
+  virtual void AcceptOutsideRequests(const std::string& applicationId) = 0;
 };
 
 class Ui {
@@ -108,8 +147,18 @@ class Ui {
   // button; returns when the user has closed it. text is 8-bit text in the system code page.
   virtual void ShowInformation(const std::string& text) = 0;
 
+  // A modal message box with the error icon and one "OK" button, captioned "Error"; for errors
+  // raised while a window is created or handles a request. text as for ShowInformation.
+  virtual void ShowError(const std::string& text) = 0;
+
   // A new hidden window reporting to events, which must outlive it.
   virtual std::unique_ptr<Window> MakeWindow(WindowEvents& events) = 0;
+  // The same, but its browser is the viewer's host: the browser's standard context menu and
+  // accelerator keys, no dialogs of its own (script errors included), images, videos and sounds
+  // loaded, no downloads of plug-ins or controls, no cache, and the page's external object given
+  // by an interface object (browser/interface_object.h). Windows: the browser host with its own UI
+  // handler and ambient properties.
+  virtual std::unique_ptr<Window> MakeViewerWindow(WindowEvents& events) = 0;
 
   // The dialog shown while a book is unpacked: captioned as Show says, client area 439 x 100,
   // "Processing:" at (8, 8), a bar at (8, 33) of 420 x 16, "Abort" at (352, 65) of 75 x 25;

@@ -39,14 +39,24 @@ std::string JsStringLiteral(std::string_view text) {
 
 class WebKitBrowser final : public Browser {
  public:
-  WebKitBrowser() {
+  explicit WebKitBrowser(BrowserKind kind) {
     WebKitSettings* settings = webkit_settings_new();
     ObjectRef<WebKitSettings> settingsRef(settings);
     webkit_settings_set_enable_javascript(settings, TRUE);
     // A book's pages read their movies and documents beside them, and may reach servers.
     webkit_settings_set_allow_file_access_from_file_urls(settings, TRUE);
     webkit_settings_set_allow_universal_access_from_file_urls(settings, TRUE);
-    GtkWidget* view = webkit_web_view_new_with_settings(settings);
+    GtkWidget* view = nullptr;
+    if (kind == BrowserKind::ViewerHost) {
+      ConfigureViewerHost(settings);
+      // Nothing of the pages is kept between runs or served from a cache: a context of its own
+      // that stores nothing on disk, with the smallest memory cache.
+      ObjectRef<WebKitWebContext> context(webkit_web_context_new_ephemeral());
+      webkit_web_context_set_cache_model(context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+      view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context.get(), "settings", settings, nullptr));
+    } else {
+      view = webkit_web_view_new_with_settings(settings);
+    }
     view_ = ObjectRef<WebKitWebView>(WEBKIT_WEB_VIEW(g_object_ref_sink(view)));
     g_signal_connect(view_.get(), "load-changed", G_CALLBACK(OnLoadChanged), this);
   }
@@ -62,16 +72,30 @@ class WebKitBrowser final : public Browser {
 
   GtkWidget* Widget() const { return GTK_WIDGET(view_.get()); }
 
+  void Deliver(const ExternalCall& call) {
+    if (external_) external_(call);
+  }
+
   void Navigate(const std::u16string& address) override {
     const std::string text = Utf16ToUtf8(address);
     std::string uri;
     if (text.find("://") != std::string::npos || text.rfind("about:", 0) == 0) {
       uri = text;
     } else {
-      GString8 absolute(g_canonicalize_filename(text.c_str(), nullptr));
+      // A path may carry a query for the page ("velloraquint.html?pn=3"), unless the whole text
+      // names a file.
+      std::string path = text;
+      std::string query;
+      const std::size_t mark = text.find('?');
+      if (mark != std::string::npos && !g_file_test(text.c_str(), G_FILE_TEST_EXISTS)) {
+        path = text.substr(0, mark);
+        GString8 escaped(g_uri_escape_string(text.c_str() + mark + 1, G_URI_RESERVED_CHARS_ALLOWED_IN_PATH "?", FALSE));
+        query = std::string("?") + escaped.get();
+      }
+      GString8 absolute(g_canonicalize_filename(path.c_str(), nullptr));
       GString8 fileUri(g_filename_to_uri(absolute.get(), nullptr, nullptr));
       if (!fileUri) throw BrowserError("not a path the browser can load: " + text);
-      uri = fileUri.get();
+      uri = fileUri.get() + query;
     }
     webkit_web_view_load_uri(view_.get(), uri.c_str());
   }
@@ -112,6 +136,19 @@ class WebKitBrowser final : public Browser {
   }
 
  private:
+  // The viewer's browser host: the standard context menu and keys are WebKit's own (nothing is
+  // connected to change them); images, video and sound load and play without a gesture; no
+  // plug-ins; no inspector; script errors and console messages go nowhere.
+  static void ConfigureViewerHost(WebKitSettings* settings) {
+    webkit_settings_set_auto_load_images(settings, TRUE);
+    webkit_settings_set_enable_media(settings, TRUE);
+    webkit_settings_set_enable_webaudio(settings, TRUE);
+    webkit_settings_set_media_playback_requires_user_gesture(settings, FALSE);
+    webkit_settings_set_enable_developer_extras(settings, FALSE);
+    webkit_settings_set_enable_write_console_messages_to_stdout(settings, FALSE);
+    webkit_settings_set_enable_page_cache(settings, FALSE);
+  }
+
   void AddUserScript(const std::string& source) {
     WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
@@ -149,7 +186,10 @@ class WebKitBrowser final : public Browser {
   bool hasDocument_ = false;
 };
 
-std::unique_ptr<Browser> MakeBrowser() { return std::make_unique<WebKitBrowser>(); }
+std::unique_ptr<Browser> MakeBrowser(BrowserKind kind) { return std::make_unique<WebKitBrowser>(kind); }
 GtkWidget* BrowserWidget(Browser& browser) { return static_cast<WebKitBrowser&>(browser).Widget(); }
+void DeliverExternalCall(Browser& browser, const ExternalCall& call) {
+  static_cast<WebKitBrowser&>(browser).Deliver(call);
+}
 
 }  // namespace tessaro::platform::gtk

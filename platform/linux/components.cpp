@@ -10,6 +10,7 @@ namespace {
 class LinuxComponents final : public Components {
  public:
   FlashProvision FlashProvisionKind() const override { return FlashProvision::RuntimeFolder; }
+  InterfaceProvision InterfaceProvisionKind() const override { return InterfaceProvision::BuiltIn; }
 
   RegistryDefaultValue ReadClassesRootDefault(const std::string&) override { return {}; }
 

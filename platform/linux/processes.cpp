@@ -43,6 +43,21 @@ class LinuxProcess final : public Process {
     return code_;
   }
 
+  void WaitForExit() override {
+    if (ended_) return;
+    int status = 0;
+    pid_t r;
+    do {
+      r = ::waitpid(pid_, &status, 0);
+    } while (r < 0 && errno == EINTR);
+    if (r != pid_) return;
+    ended_ = true;
+    if (WIFEXITED(status))
+      code_ = static_cast<std::uint32_t>(WEXITSTATUS(status));
+    else if (WIFSIGNALED(status))
+      code_ = 128u + static_cast<std::uint32_t>(WTERMSIG(status));
+  }
+
  private:
   pid_t pid_;
   bool ended_ = false;

@@ -62,7 +62,23 @@ class GtkUi final : public Ui {
     gtk_dialog_run(GTK_DIALOG(dialog));
   }
 
-  std::unique_ptr<Window> MakeWindow(WindowEvents& events) override { return gtk::MakeWindow(events); }
+  void ShowError(const std::string& text) override {
+    const std::string valid = gtk::ValidUtf8(text);
+    GtkWidget* dialog =
+        gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_OK, "%s", valid.c_str());
+    gtk::TopLevel owner(dialog);
+    gtk_window_set_title(GTK_WINDOW(dialog), "Error");
+    gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
+    gtk_dialog_run(GTK_DIALOG(dialog));
+  }
+
+  std::unique_ptr<Window> MakeWindow(WindowEvents& events) override {
+    return gtk::MakeWindow(events, gtk::BrowserKind::Plain);
+  }
+
+  std::unique_ptr<Window> MakeViewerWindow(WindowEvents& events) override {
+    return gtk::MakeWindow(events, gtk::BrowserKind::ViewerHost);
+  }
 
   std::unique_ptr<launcher::ExtractionProgress> CreateProgressDialog() override { return gtk::MakeProgressDialog(); }
 

@@ -61,12 +61,20 @@ std::string Utf16ToUtf8(std::u16string_view text);
 // has none.
 std::optional<KeyMessage> KeyMessageOf(const GdkEventKey& event);
 
-// The browser control of a window, and its widget for the window to hold; the browser keeps a
-// reference on the widget while it lives. BrowserWidget takes only browsers MakeBrowser made.
-std::unique_ptr<Browser> MakeBrowser();
-GtkWidget* BrowserWidget(Browser& browser);
+// Which browser a window holds: the launcher's plain one, or the viewer's host (ui.h,
+// Ui::MakeViewerWindow).
+enum class BrowserKind { Plain, ViewerHost };
 
-std::unique_ptr<Window> MakeWindow(WindowEvents& events);
+// The browser control of a window, and its widget for the window to hold; the browser keeps a
+// reference on the widget while it lives. BrowserWidget and DeliverExternalCall take only
+// browsers MakeBrowser made.
+std::unique_ptr<Browser> MakeBrowser(BrowserKind kind);
+GtkWidget* BrowserWidget(Browser& browser);
+// Hands a call to the browser's external handler as if the page had made it; dropped when there
+// is no handler.
+void DeliverExternalCall(Browser& browser, const ExternalCall& call);
+
+std::unique_ptr<Window> MakeWindow(WindowEvents& events, BrowserKind kind);
 std::unique_ptr<launcher::ExtractionProgress> MakeProgressDialog();
 
 // Handles what is waiting in the main context, without blocking.

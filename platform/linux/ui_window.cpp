@@ -1,6 +1,11 @@
 // The book window on GTK 3: a top-level window holding the browser control, with an edit control
-// laid over it, and the key hook that sees every key before the focused widget does.
+// laid over it, and the key hook that sees every key before the focused widget does. Requests
+// from other programs come over the session bus, as actions of an application of the window's own.
+#include <gdk/gdkx.h>
+
 #include <algorithm>
+#include <deque>
+#include <vector>
 
 #include "platform/linux/ui_gtk.h"
 
@@ -9,8 +14,8 @@ namespace {
 
 class GtkBookWindow final : public Window {
  public:
-  explicit GtkBookWindow(WindowEvents& events)
-      : events_(events), window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)), browser_(MakeBrowser()) {
+  GtkBookWindow(WindowEvents& events, BrowserKind kind)
+      : events_(events), window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)), browser_(MakeBrowser(kind)) {
     GtkWindow* window = GTK_WINDOW(window_.get());
     gtk_window_set_title(window, "Vellora Quint");
     gtk_window_set_resizable(window, TRUE);
@@ -34,6 +39,9 @@ class GtkBookWindow final : public Window {
 
   ~GtkBookWindow() override {
     StopTimer();
+    if (requestSource_ != 0) g_source_remove(requestSource_);
+    if (application_.get()) g_signal_handlers_disconnect_by_data(application_.get(), this);
+    for (GSimpleAction* action : actions_) g_signal_handlers_disconnect_by_data(action, this);
     g_signal_handlers_disconnect_by_data(window_.get(), this);
     if (loop_.get() && g_main_loop_is_running(loop_.get())) g_main_loop_quit(loop_.get());
   }
@@ -124,7 +132,90 @@ class GtkBookWindow final : public Window {
     timer_ = 0;
   }
 
+  std::uintptr_t NativeHandle() override {
+    GdkWindow* gdkWindow = gtk_widget_get_window(window_.get());
+    if (!gdkWindow || !GDK_IS_X11_WINDOW(gdkWindow)) return 0;
+    return static_cast<std::uintptr_t>(gdk_x11_window_get_xid(gdkWindow));
+  }
+
+  void Restore() override { gtk_window_deiconify(GTK_WINDOW(window_.get())); }
+
+  bool ForceForeground() override {
+    GtkWindow* window = GTK_WINDOW(window_.get());
+    gtk_window_deiconify(window);
+    // A request from another program carries no user action a window manager would accept as a
+    // reason to change the focus; the server's current time is newer than any it has seen.
+    GdkWindow* gdkWindow = gtk_widget_get_window(window_.get());
+    if (gdkWindow && GDK_IS_X11_WINDOW(gdkWindow))
+      gtk_window_present_with_time(window, gdk_x11_get_server_time(gdkWindow));
+    else
+      gtk_window_present(window);
+    return gtk_window_is_active(window) || (gdkWindow && gdk_window_is_viewable(gdkWindow));
+  }
+
+  void PostRequest(const WindowRequest& request) override {
+    pendingRequests_.push_back(request);
+    if (requestSource_ == 0) requestSource_ = g_idle_add(OnPostedRequests, this);
+  }
+
+  void AcceptOutsideRequests(const std::string& applicationId) override {
+    if (application_.get() || !g_application_id_is_valid(applicationId.c_str())) return;
+    ObjectRef<GApplication> application(g_application_new(applicationId.c_str(), GApplicationFlags(0)));
+    AddAction(application.get(), "activate", nullptr, G_CALLBACK(OnActivateAction));
+    AddAction(application.get(), "flip-to-page", G_VARIANT_TYPE_INT32, G_CALLBACK(OnFlipAction));
+    AddAction(application.get(), "open-link", G_VARIANT_TYPE_STRING, G_CALLBACK(OnOpenLinkAction));
+    // "gapplication launch" and a plain activation of the application mean the same as "activate".
+    g_signal_connect(application.get(), "activate", G_CALLBACK(OnApplicationActivate), this);
+    GError* error = nullptr;
+    const bool registered = g_application_register(application.get(), nullptr, &error);
+    if (error) g_error_free(error);
+    // Another viewer already answers to this id: the requests are its.
+    if (!registered || g_application_get_is_remote(application.get())) {
+      g_signal_handlers_disconnect_by_data(application.get(), this);
+      for (GSimpleAction* action : actions_) g_signal_handlers_disconnect_by_data(action, this);
+      actions_.clear();
+      return;
+    }
+    application_ = std::move(application);
+  }
+
  private:
+  void AddAction(GApplication* application, const char* name, const GVariantType* parameter, GCallback handler) {
+    ObjectRef<GSimpleAction> action(g_simple_action_new(name, parameter));
+    g_signal_connect(action.get(), "activate", handler, this);
+    g_action_map_add_action(G_ACTION_MAP(application), G_ACTION(action.get()));
+    actions_.push_back(action.get());  // the application holds it
+  }
+
+  static void OnActivateAction(GSimpleAction*, GVariant*, gpointer self) {
+    static_cast<GtkBookWindow*>(self)->events_.OnRequest({kActivateRequest, 0});
+  }
+
+  static void OnApplicationActivate(GApplication*, gpointer self) {
+    static_cast<GtkBookWindow*>(self)->events_.OnRequest({kActivateRequest, 0});
+  }
+
+  static void OnFlipAction(GSimpleAction*, GVariant* parameter, gpointer self) {
+    if (!parameter) return;
+    static_cast<GtkBookWindow*>(self)->events_.OnRequest({kFlipToPageRequest, g_variant_get_int32(parameter)});
+  }
+
+  static void OnOpenLinkAction(GSimpleAction*, GVariant* parameter, gpointer self) {
+    if (!parameter) return;
+    auto* window = static_cast<GtkBookWindow*>(self);
+    DeliverExternalCall(*window->browser_, {"OpenLink", g_variant_get_string(parameter, nullptr)});
+  }
+
+  static gboolean OnPostedRequests(gpointer self) {
+    auto* window = static_cast<GtkBookWindow*>(self);
+    window->requestSource_ = 0;
+    // A request handled here may post more; those wait for the next round.
+    std::deque<WindowRequest> requests;
+    requests.swap(window->pendingRequests_);
+    for (const WindowRequest& request : requests) window->events_.OnRequest(request);
+    return G_SOURCE_REMOVE;
+  }
+
   // GMainLoop is not a GObject: it has its own reference count.
   struct LoopUnref {
     void operator()(GMainLoop* loop) const { g_main_loop_unref(loop); }
@@ -161,10 +252,16 @@ class GtkBookWindow final : public Window {
   guint timer_ = 0;
   int result_ = 0;
   bool applicationTitleSet_ = false;
+  std::deque<WindowRequest> pendingRequests_;
+  guint requestSource_ = 0;
+  ObjectRef<GApplication> application_;  // while other programs may send requests
+  std::vector<GSimpleAction*> actions_;  // held by the application
 };
 
 }  // namespace
 
-std::unique_ptr<Window> MakeWindow(WindowEvents& events) { return std::make_unique<GtkBookWindow>(events); }
+std::unique_ptr<Window> MakeWindow(WindowEvents& events, BrowserKind kind) {
+  return std::make_unique<GtkBookWindow>(events, kind);
+}
 
 }  // namespace tessaro::platform::gtk

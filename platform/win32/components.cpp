@@ -46,6 +46,7 @@ class Win32VersionResource final : public VersionResource {
 class Win32Components final : public Components {
  public:
   FlashProvision FlashProvisionKind() const override { return FlashProvision::RegisteredPlayer; }
+  InterfaceProvision InterfaceProvisionKind() const override { return InterfaceProvision::RegisteredLibrary; }
 
   RegistryDefaultValue ReadClassesRootDefault(const std::string& subKey) override {
     RegistryDefaultValue result;

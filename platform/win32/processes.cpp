@@ -24,6 +24,8 @@ class Win32Process final : public Process {
     return static_cast<std::uint32_t>(code);
   }
 
+  void WaitForExit() override { ::WaitForSingleObject(info_.hProcess, INFINITE); }
+
  private:
   PROCESS_INFORMATION info_;
 };

@@ -53,7 +53,13 @@ class Win32Ui final : public Ui {
     MessageBoxA(nullptr, text.c_str(), "Information", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
   }
 
+  void ShowError(const std::string& text) override {
+    MessageBoxA(nullptr, text.c_str(), "Error", MB_OK | MB_ICONERROR | MB_TASKMODAL);
+  }
+
   std::unique_ptr<Window> MakeWindow(WindowEvents& events) override { return win32::MakeWindow(events); }
+  // The viewer's own browser host is still the plain site here.
+  std::unique_ptr<Window> MakeViewerWindow(WindowEvents& events) override { return win32::MakeWindow(events); }
 
   std::unique_ptr<launcher::ExtractionProgress> CreateProgressDialog() override {
     return win32::MakeProgressDialog();

@@ -106,6 +106,42 @@ class Win32BookWindow final : public Window {
   void StartTimer(int intervalMs) override { SetTimer(hwnd_, kTimerId, static_cast<UINT>(intervalMs), nullptr); }
   void StopTimer() override { KillTimer(hwnd_, kTimerId); }
 
+  std::uintptr_t NativeHandle() override { return reinterpret_cast<std::uintptr_t>(hwnd_); }
+
+  void Restore() override { ShowWindow(hwnd_, SW_RESTORE); }
+
+  bool ForceForeground() override {
+    if (IsIconic(hwnd_)) ShowWindow(hwnd_, SW_RESTORE);
+    if (GetForegroundWindow() == hwnd_) return true;
+    // Since Windows 98 and 2000 a program may not simply take the foreground from another.
+    const DWORD foregroundThread = GetWindowThreadProcessId(GetForegroundWindow(), nullptr);
+    const DWORD ownThread = GetWindowThreadProcessId(hwnd_, nullptr);
+    bool done = false;
+    if (AttachThreadInput(ownThread, foregroundThread, TRUE)) {
+      BringWindowToTop(hwnd_);
+      SetForegroundWindow(hwnd_);
+      AttachThreadInput(ownThread, foregroundThread, FALSE);
+      done = GetForegroundWindow() == hwnd_;
+    }
+    if (!done) {
+      DWORD timeout = 0;
+      SystemParametersInfoW(SPI_GETFOREGROUNDLOCKTIMEOUT, 0, &timeout, 0);
+      SystemParametersInfoW(SPI_SETFOREGROUNDLOCKTIMEOUT, 0, nullptr, SPIF_SENDCHANGE);
+      BringWindowToTop(hwnd_);
+      SetForegroundWindow(hwnd_);
+      SystemParametersInfoW(SPI_SETFOREGROUNDLOCKTIMEOUT, 0, reinterpret_cast<void*>(static_cast<std::uintptr_t>(timeout)),
+                            SPIF_SENDCHANGE);
+    }
+    return GetForegroundWindow() == hwnd_;
+  }
+
+  void PostRequest(const WindowRequest& request) override {
+    PostMessageW(hwnd_, request.message, static_cast<WPARAM>(request.parameter), 0);
+  }
+
+  // Other programs send their requests to the window's handle as messages.
+  void AcceptOutsideRequests(const std::string&) override {}
+
  private:
   void FitBrowser() {
     if (!browser_) return;
@@ -132,6 +168,12 @@ class Win32BookWindow final : public Window {
           if (wParam == kTimerId) self->events_.OnTimer();
           return 0;
         default:
+          // Private messages from other programs or the interface object; the first parameter is
+          // a signed 32-bit number, as senders put it in.
+          if (message >= WM_USER && message < 0x8000) {
+            self->events_.OnRequest({message, static_cast<std::int32_t>(static_cast<std::uint32_t>(wParam))});
+            return 0;
+          }
           break;
       }
     }

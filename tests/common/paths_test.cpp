@@ -70,5 +70,16 @@ TEST(PathsTest, FolderNameAndExtensionInBothStyles) {
   EXPECT_EQ(ExtractFileExt(PathStyle::Posix, "/b.d/x.tar.htm"), ".htm");
 }
 
+TEST(PathsTest, FolderWithItsSeparatorAndDrive) {
+  EXPECT_EQ(ExtractFilePath(PathStyle::Windows, "C:\\Books\\VelloraQuint.exe"), "C:\\Books\\");
+  EXPECT_EQ(ExtractFilePath(PathStyle::Posix, "/books/VelloraQuint"), "/books/");
+  EXPECT_EQ(ExtractFilePath(PathStyle::Posix, "VelloraQuint"), "");
+  EXPECT_EQ(ExtractFileDrive(PathStyle::Windows, "C:\\Books\\v.exe"), "C:");
+  EXPECT_EQ(ExtractFileDrive(PathStyle::Windows, "\\\\server\\share\\Books\\v.exe"), "\\\\server\\share");
+  EXPECT_EQ(ExtractFileDrive(PathStyle::Windows, "\\\\server"), "\\\\server");
+  EXPECT_EQ(ExtractFileDrive(PathStyle::Windows, "Books\\v.exe"), "");
+  EXPECT_EQ(ExtractFileDrive(PathStyle::Posix, "/books/v"), "");
+}
+
 }  // namespace
 }  // namespace tessaro

@@ -96,6 +96,9 @@ class FakeComponents final : public platform::Components {
   int epubReaderAsked = 0;
 
   platform::FlashProvision FlashProvisionKind() const override { return provision; }
+  platform::InterfaceProvision InterfaceProvisionKind() const override {
+    return platform::InterfaceProvision::RegisteredLibrary;
+  }
   platform::RegistryDefaultValue ReadClassesRootDefault(const std::string& subKey) override {
     auto it = classesRoot.find(subKey);
     return it == classesRoot.end() ? platform::RegistryDefaultValue{} : it->second;

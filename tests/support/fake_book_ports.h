@@ -69,6 +69,9 @@ class BookComponents final : public platform::Components {
   int flashQueries = 0;
 
   platform::FlashProvision FlashProvisionKind() const override { return provision; }
+  platform::InterfaceProvision InterfaceProvisionKind() const override {
+    return platform::InterfaceProvision::RegisteredLibrary;
+  }
   platform::RegistryDefaultValue ReadClassesRootDefault(const std::string&) override {
     ++flashQueries;
     if (playerFile.empty()) return {};

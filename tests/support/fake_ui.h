@@ -28,6 +28,10 @@ class FakeWindow : public platform::Window {
   std::string applicationTitle;
   platform::Rect editBounds;
   std::string editText;
+  bool minimised = false;
+  bool foreground = false;
+  std::vector<platform::WindowRequest> posted;  // requests not yet delivered (DeliverPosted)
+  std::string applicationId;                    // what AcceptOutsideRequests was given
   int timerInterval = 0;  // 0: no timer running
   bool shown = false;
   int closeCount = 0;
@@ -40,6 +44,14 @@ class FakeWindow : public platform::Window {
   void Release(int virtualKey) { events_.OnKey({platform::kKeyUpMessage, virtualKey}); }
   void Send(unsigned message, int virtualKey) { events_.OnKey({message, virtualKey}); }
   void Tick() { events_.OnTimer(); }
+  // Another program sends the window a request; it is handled at once, as a sent message is.
+  void Send(const platform::WindowRequest& request) { events_.OnRequest(request); }
+  // The message loop takes the posted requests, in order.
+  void DeliverPosted() {
+    std::vector<platform::WindowRequest> requests;
+    requests.swap(posted);
+    for (const auto& r : requests) events_.OnRequest(r);
+  }
 
   std::optional<platform::Rect> WorkArea() override { return workArea; }
   platform::Size ScreenSize() override { return screen; }
@@ -73,6 +85,19 @@ class FakeWindow : public platform::Window {
     timerInterval = 0;
     log_.push_back("timer off");
   }
+  std::uintptr_t NativeHandle() override { return 0x1234; }
+  void Restore() override {
+    minimised = false;
+    log_.push_back("restore");
+  }
+  bool ForceForeground() override {
+    minimised = false;
+    foreground = true;
+    log_.push_back("foreground");
+    return true;
+  }
+  void PostRequest(const platform::WindowRequest& request) override { posted.push_back(request); }
+  void AcceptOutsideRequests(const std::string& id) override { applicationId = id; }
 
  private:
   platform::WindowEvents& events_;
@@ -83,6 +108,7 @@ class FakeUi final : public platform::Ui {
  public:
   std::vector<std::string> log;
   std::vector<std::string> messages;
+  std::vector<std::string> errors;
   FakeWindow* window = nullptr;  // the last window made, while it lives
   // Called before a window is handed out, so a test can set its work area or user script.
   std::function<void(FakeWindow&)> prepareWindow;
@@ -94,10 +120,18 @@ class FakeUi final : public platform::Ui {
     messages.push_back(text);
     log.push_back("message: " + text);
   }
+  void ShowError(const std::string& text) override {
+    errors.push_back(text);
+    log.push_back("error: " + text);
+  }
   std::unique_ptr<platform::Window> MakeWindow(platform::WindowEvents& events) override {
     auto made = std::make_unique<WatchedWindow>(events, log, window);
     if (prepareWindow) prepareWindow(*made);
     return made;
+  }
+  std::unique_ptr<platform::Window> MakeViewerWindow(platform::WindowEvents& events) override {
+    log.push_back("viewer window");
+    return MakeWindow(events);
   }
   std::unique_ptr<launcher::ExtractionProgress> CreateProgressDialog() override {
     return launcher::MakeSilentProgress();

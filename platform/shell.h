@@ -1,0 +1,27 @@
+#pragma once
+// The shell port: opening a file with the program the desktop associates with it.
+
+#include <string>
+
+namespace tessaro::platform {
+
+class Window;
+
+class Shell {
+ public:
+  virtual ~Shell() = default;
+
+  // Asks the desktop to open file with verb ("" : the file type's default action), shown normally,
+  // with owner (may be null) as the owner of any window the desktop shows about it. True when the
+  // desktop accepted the request; a program started for it runs on by itself.
+  // Windows: ShellExecuteA with no parameters and no working folder, SW_SHOWNORMAL; success when
+  // it returns more than 32. file is passed as given (quotes included).
+  // Linux: the desktop's default application for the file's content type (GIO), given the file as
+  // a file, not as a quoted text; there are no verbs besides the default action, so any other verb
+  // is refused.
+  virtual bool Open(const std::string& file, const std::string& verb, Window* owner) = 0;
+};
+
+Shell& SystemShell();
+
+}  // namespace tessaro::platform
