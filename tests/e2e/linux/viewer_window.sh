@@ -112,12 +112,13 @@ kill -0 "$pid" 2>/dev/null || fail "the viewer ended with the message box"
 w=$(wait_for_window "$pid" "$title")
 
 # "Flip to page 7" from another program, to a minimised viewer: it comes back and turns the page.
-app_id=$(/usr/bin/python3 -c '
-import sys
-h = 0xcbf29ce484222325
-for b in sys.argv[1].encode():
-    h = ((h ^ b) * 0x100000001b3) & 0xFFFFFFFFFFFFFFFF
-print("org.tessaro.VelloraQuint.B%016x" % h)' "$book/")
+app_id=$("$here/../../../scripts/viewer-app-id" "$book")
+# A link request from another program goes the way of the page's own.
+before=$(grep -cxF "$book/docs/guide.pdf" "$opened" || true)
+gapplication action "$app_id" open-link "'LinkToUrl:docs/guide.pdf'" || fail "no viewer answers as $app_id"
+for _ in $(seq 1 100); do [ "$(grep -cxF "$book/docs/guide.pdf" "$opened")" -gt "$before" ] && break; sleep 0.2; done
+[ "$(grep -cxF "$book/docs/guide.pdf" "$opened")" -gt "$before" ] || fail "open-link from outside opened nothing"
+
 if command -v openbox >/dev/null; then
   openbox --sm-disable >/dev/null 2>&1 & pids+=("$!")
   sleep 1
