@@ -52,6 +52,10 @@ class TIcAttDef : public TIcXMLNode {
   // The same, with the lookups of a validation in progress.
   void ValidateValue(TIcXMLAttr& attribute, TValidationContext& context);
 
+  // Break(indent + 10), the name, the type (with the values list for NOTATION and
+  // enumerations) and the default.
+  void WriteToStream(TXMLStream& stream, int indent) override;
+
   // A detached definition with name, owner document, type, value, default kind and default
   // value; the allowed values are not copied.
   std::unique_ptr<TIcXMLNode> cloneNode() const override;

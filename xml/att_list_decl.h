@@ -35,6 +35,9 @@ class TIcAttListDecl : public TIcXMLNode {
   TIcNodeList& definitions() { return FDefinitions; }
   const TIcNodeList& definitions() const { return FDefinitions; }
 
+  // "<!ATTLIST name", each definition, ">" at the indent, then CR LF.
+  void WriteToStream(TXMLStream& stream, int indent) override;
+
  private:
   TIcNodeList FDefinitions;
 };

@@ -42,6 +42,9 @@ class TIcXMLAttr : public TIcXMLNode {
   // space folded, "<" refused. A new attribute is normalised before it has a parent, so as CDATA.
   void NormalizeValue() override;
 
+  // ' name = "value"', the value with "&", "<" and '"' escaped; clears the text flag.
+  void WriteToStream(TXMLStream& stream, int indent) override;
+
   // A TIcXMLAttr with name, owner document, type and value as they are.
   std::unique_ptr<TIcXMLNode> cloneNode() const override;
 };

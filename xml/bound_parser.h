@@ -33,6 +33,8 @@ class TIcBoundParser {
   virtual bool RetrieveInternetURI() const = 0;
   // Empty when no handler is assigned.
   virtual const TFileNotFoundEvent& OnFileNotFound() const = 0;
+  // Whether the writers of the model indent nested markup (on by default).
+  virtual bool FormatedOutput() const { return true; }
   // Where the resolver of public identifiers is, and the ports that read files and addresses.
   virtual TExternalAccess ExternalAccess() const { return {}; }
 

@@ -43,6 +43,8 @@ class TIcXMLText : public TIcCharacterData {
   // The text rule: references are expanded, white space is kept; an entity whose replacement
   // text holds markup adds that markup's nodes to the parent element (value_rules.h).
   void NormalizeValue() override;
+  // The value with "&" and "<" escaped, no break or indent; sets the document's text flag.
+  void WriteToStream(TXMLStream& stream, int indent) override;
   // A TIcXMLText with name, owner document, type and value.
   std::unique_ptr<TIcXMLNode> cloneNode() const override;
 
@@ -55,6 +57,9 @@ class TIcXMLComment : public TIcXMLText {
  public:
   // The text goes through the value step as plain text, so the stored text equals the given one.
   TIcXMLComment(std::string text, TIcXMLDocument* ownerDocument);
+  // "<!--", the text, "-->" after break(indent + 3) (break(indent) with FormatedOutput off), no
+  // break while the text flag is set; clears the flag. Needs the document's parser.
+  void WriteToStream(TXMLStream& stream, int indent) override;
   std::unique_ptr<TIcXMLNode> cloneNode() const override;
 };
 
@@ -62,6 +67,8 @@ class TIcXMLCData : public TIcXMLText {
  public:
   // The text is stored as given.
   TIcXMLCData(std::string text, TIcXMLDocument* ownerDocument);
+  // "<![CDATA[", the text, "]]>", placed as a comment is. Needs the document's parser.
+  void WriteToStream(TXMLStream& stream, int indent) override;
   std::unique_ptr<TIcXMLNode> cloneNode() const override;
 };
 

@@ -60,6 +60,10 @@ class TIcContentModel : public TIcXMLNode {
   // 14 "Duplicate typesdeclaration is not allowed in mixed content." and adds nothing.
   TIcContentModel* AddNamedParticle(std::string name, TNodeType occurrence);
 
+  // The model as a DTD writes it: a leaf its name; " EMPTY", " ANY"; "(#PCDATA|a|b)*"; a
+  // group "(a,b?)" with its own occurrence sign. The indent is not used.
+  void WriteToStream(TXMLStream& stream, int indent) override;
+
  private:
   TContentKind FKind;
   char FSeparator = ',';

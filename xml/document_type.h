@@ -71,6 +71,11 @@ class TIcDocumentType : public TIcExternalNode, public TIcDeclarationLookup {
   // document's parser for its options.
   void LoadExternal() override;
 
+  // "<!DOCTYPE name"; without identifiers the declarations in " [" ... "]>", each at indent 3;
+  // with them " PUBLIC" or " SYSTEM" and the identifiers, then " []>" (the declarations are
+  // not written). Ends with CR LF.
+  void WriteToStream(TXMLStream& stream, int indent) override;
+
   // The document-type checks of the validation step, reported to the document's parser: a
   // missing document element (then nothing else), a root name other than this name (letter case
   // counting), each element declaration once for every other declaration of exactly its name,

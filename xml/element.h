@@ -58,6 +58,13 @@ class TIcXMLElement : public TIcContainer {
   // Does nothing in a document without document type.
   void Validate() override;
 
+  // Break(indent) and the start tag with its attributes (no break while the document's text flag
+  // is set); "/>" when the element has no element, text, CDATA, comment or PI child; else ">",
+  // the other children at indent + 3 (at indent with FormatedOutput off), and the end tag after
+  // break(indent) unless text was written last. Clears the flag at the end. Walks the subtree
+  // without recursion; needs the document's parser (FormatedOutput).
+  void WriteToStream(TXMLStream& stream, int indent) override;
+
   // A deep copy: an element of the same class with name, owner document and value, and a clone
   // of every node of the child list, attributes included, in order. Works without recursion,
   // however deep the tree.

@@ -24,6 +24,10 @@ class TIcElementDecl : public TIcXMLNode {
   // None until the allowed content was read.
   TIcContentModel* contentModel() const { return FContentModel.get(); }
 
+  // "<!ELEMENT name model>" at the indent, then CR LF. A declaration without model is written
+  // as allowing ANY content, which is how validation treats it.
+  void WriteToStream(TXMLStream& stream, int indent) override;
+
   // Checks element's content against the content model and reports to the document's parser:
   // EMPTY allows only comments, MIXED no processing instruction and only the child elements it
   // names, CHILDREN no text, CDATA section or processing instruction and child elements that

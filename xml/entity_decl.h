@@ -33,6 +33,10 @@ class TIcCustomEntityDecl : public TIcExternalNode {
   // in the entity value." (both without line); the expansion limits' errors.
   void NormalizeValue() override;
 
+  // "<!ENTITY", "% " for a parameter entity, the name, and the identifiers (with NDATA and the
+  // notation for an unparsed entity) or the quoted value, at the indent; then CR LF.
+  void WriteToStream(TXMLStream& stream, int indent) override;
+
   // Reads the resource the identifiers name (ReadExternal); when something was read the value
   // becomes its text as it is. Needs the document's parser for its options (raises the
   // document's "not assigned" error without one).

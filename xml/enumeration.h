@@ -21,6 +21,9 @@ class TIcEnumeration : public TIcXMLNode {
   // Whether a value is exactly token (letter case counting).
   bool Contains(std::string_view token) const;
 
+  // ' (a |b |c )'. The indent is not used.
+  void WriteToStream(TXMLStream& stream, int indent) override;
+
  private:
   TIcNodeList FValues;
 };

@@ -12,6 +12,10 @@ class TIcNotation : public TIcExternalNode {
   // The name must be an XML name (EIcDOMException code 5 otherwise).
   TIcNotation(const std::string& name, TIcXMLDocument* ownerDocument);
 
+  // "<!NOTATION name", PUBLIC or SYSTEM with the identifiers after break(indent + 10), ">" at
+  // the indent, then CR LF.
+  void WriteToStream(TXMLStream& stream, int indent) override;
+
   // A notation only names its resource; nothing is read.
   void LoadExternal() override {}
 };

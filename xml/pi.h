@@ -18,6 +18,10 @@ class TIcXMLPi : public TIcXMLNode {
   const std::string& target() const { return nodeName(); }
   const std::string& data() const { return nodeValue(); }
 
+  // "<?target data?>" ("<?target?>" for blank data), placed as a comment is. Needs the
+  // document's parser.
+  void WriteToStream(TXMLStream& stream, int indent) override;
+
   // A TIcXMLPi with name, owner document, type and value as they are.
   std::unique_ptr<TIcXMLNode> cloneNode() const override;
 };

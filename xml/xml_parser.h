@@ -79,7 +79,7 @@ class TIcXMLParser : public TLexAnalyzer, public TIcBoundParser {
   std::string Version() const { return std::string(kParserVersion); }
   void SetVersion(const std::string&) {}
   // Read by the writers of the model (indented output). Default true.
-  bool FormatedOutput() const { return FFormatedOutput; }
+  bool FormatedOutput() const override { return FFormatedOutput; }
   void SetFormatedOutput(bool on) { FFormatedOutput = on; }
   // Stored only; no reading or writing consults it. Default n_sup.
   TEncoding DefaultEncoding() const { return FDefaultEncoding; }
