@@ -97,6 +97,18 @@ const CheckCase kCheckCases[] = {
      {{"a.xml", "<!DOCTYPE a SYSTEM '{bad.dtd}'>\n<a/>"},
       {"bad.dtd", "<!ELEMENT a EMPTY>\n<!ATTLIST a x WRONG #IMPLIED>"}},
      {"{a.xml}"}, "{bad.dtd}:2: Unknown attribute type: \"WRONG\".\n", kExitFailure},
+    {"write_prints_the_document_instead_of_ok", {{"a.xml", "<a b='1'><c>x</c></a>"}},
+     {"--write", "{a.xml}"},
+     "<?xml version=\"1.0\"?>\r\n\r\n<a b = \"1\">\r\n   <c>x</c>\r\n</a>\r\n", kExitOk},
+    {"write_without_format", {{"a.xml", "<a><c>x</c></a>"}}, {"--write", "--no-format", "{a.xml}"},
+     "<?xml version=\"1.0\"?>\r\n\r\n<a>\r\n<c>x</c>\r\n</a>\r\n", kExitOk},
+    {"write_of_a_malformed_file_reports_the_error", {{"b.xml", "<a>\n</b>"}},
+     {"--write", "{b.xml}"},
+     "{b.xml}:2: Start-tag name \"a\" does not match end-tag name \"b\"\n", kExitFailure},
+    {"write_then_the_findings", {{"a.xml", "<a/>"}}, {"--write", "--validate", "{a.xml}"},
+     "<?xml version=\"1.0\"?>\r\n\r\n<a/>\r\n"
+     "{a.xml}: [XML]: Document type declaration not found.\n",
+     kExitFailure},
     {"file_named_after_the_options_end", {{"-a.xml", "<a/>"}}, {"--", "{-a.xml}"},
      "{-a.xml}: ok\n", kExitOk},
 };
@@ -133,8 +145,9 @@ TEST(XmlcheckHelpTest, HelpDescribesTheToolAndSucceeds) {
   const Outcome run = Xmlcheck({"a.xml", "--help"});
   EXPECT_EQ(run.code, kExitOk);
   EXPECT_EQ(run.out, UsageText());
-  EXPECT_NE(run.out.find("xmlcheck [--standard] [--validate] [--no-internet] FILE..."),
+  EXPECT_NE(run.out.find("xmlcheck [--standard] [--validate] [--no-internet] [--write"),
             std::string::npos);
+  EXPECT_NE(run.out.find("--no-format"), std::string::npos);
 }
 
 }  // namespace

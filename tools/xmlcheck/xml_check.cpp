@@ -3,6 +3,7 @@
 #include <exception>
 #include <memory>
 
+#include "xml/document_writer.h"
 #include "xml/dom_exception.h"
 #include "xml/file_stream.h"
 #include "xml/parser_error.h"
@@ -20,7 +21,8 @@ std::string Located(const std::string& file, int line, const std::string& messag
 }  // namespace
 
 std::string UsageText() {
-  return "Usage: xmlcheck [--standard] [--validate] [--no-internet] FILE...\n"
+  return "Usage: xmlcheck [--standard] [--validate] [--no-internet] [--write [--no-format]] "
+         "FILE...\n"
          "\n"
          "Reads each XML file with the library's document parser and prints one line per file:\n"
          "  FILE: ok                 the file was read (and, with --validate, found valid)\n"
@@ -31,6 +33,10 @@ std::string UsageText() {
          "  --standard     strict XML declaration and end tags that must name their element\n"
          "  --validate     check the document against its document type declaration\n"
          "  --no-internet  read no external DTD or entity from the network\n"
+         "  --write        print each document that was read as the library writes it (XML\n"
+         "                 declaration, document type, document element; CR LF line breaks),\n"
+         "                 in place of its ok line\n"
+         "  --no-format    with --write: no indentation, nested elements start at the left\n"
          "  --help         show this text\n"
          "\n"
          "External subsets named by a relative system identifier are read relative to the\n"
@@ -49,8 +55,11 @@ TFileReport CheckFile(const std::string& fileName, const TCheckOptions& options,
     xml::TExternalAccess access;
     access.Files = &files;
     parser.SetExternalAccess(access);
+    parser.SetFormatedOutput(!options.NoFormat);
     xml::TXMLDocument document;
-    if (parser.ParseFile(fileName, document)) {
+    const bool valid = parser.ParseFile(fileName, document);
+    if (options.Write) report.Written = xml::DocumentText(document);
+    if (valid) {
       report.Ok = true;
       report.Lines.push_back(fileName + ": ok");
     } else {
@@ -86,6 +95,10 @@ int RunXmlcheck(const std::vector<std::string>& args, platform::Files& files, st
       options.Validate = true;
     } else if (arg == "--no-internet") {
       options.NoInternet = true;
+    } else if (arg == "--write") {
+      options.Write = true;
+    } else if (arg == "--no-format") {
+      options.NoFormat = true;
     } else {
       err << "xmlcheck: unknown option \"" << arg << "\" (see xmlcheck --help)\n";
       return kExitUsage;
@@ -98,7 +111,13 @@ int RunXmlcheck(const std::vector<std::string>& args, platform::Files& files, st
   bool allOk = true;
   for (const std::string& fileName : fileNames) {
     const TFileReport report = CheckFile(fileName, options, files);
-    for (const std::string& line : report.Lines) out << line << '\n';
+    if (!report.Written.empty()) {
+      out << report.Written;
+      for (std::size_t i = report.Ok ? 1 : 0; i < report.Lines.size(); ++i)
+        out << report.Lines[i] << '\n';
+    } else {
+      for (const std::string& line : report.Lines) out << line << '\n';
+    }
     allOk = allOk && report.Ok;
   }
   out.flush();
