@@ -75,6 +75,8 @@ void TfmLauncher::FormCreate() {
     window_->SetEditBounds(edtMock_);
   } catch (const std::exception& error) {
     services_.ui.ShowError(error.what());
+  } catch (...) {
+    services_.ui.ShowError("Unknown error.");
   }
 }
 
@@ -133,6 +135,9 @@ void TfmLauncher::HandleRequest(const platform::WindowRequest& request) {
     }
   } catch (const std::exception& error) {
     services_.ui.ShowError(error.what());
+  } catch (...) {
+    // Nothing may leave through the window system's callbacks.
+    services_.ui.ShowError("Unknown error.");
   }
 }
 

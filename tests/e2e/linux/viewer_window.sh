@@ -2,7 +2,7 @@
 # The viewer beside the sample book, on an X display of its own with a private session bus and
 # private XDG folders: the window's title and place; "/pn=12" reaching the page's address; the
 # page's link requests opening files with the desktop's default application (a recording program
-# registered for PDF files); an undefined id reported in the message box; "flip to page 7" sent
+# registered for PDF files); a key release reaching the page; an undefined id reported in the message box; "flip to page 7" sent
 # from outside restoring a minimised viewer and turning the page; the missing start page's message.
 # Every observation is made from outside: the recording program's log, the display, the dialog's
 # text read through the accessibility bus.
@@ -63,7 +63,7 @@ book="$tmp/book"
 cp -r "$sample" "$book"
 cp "$viewer" "$book/VelloraQuint"
 mkdir -p "$book/marks"
-for name in pn12 flip12 flip7; do printf '%%PDF-1.4\n' >"$book/marks/$name.pdf"; done
+for name in pn12 flip12 flip7 flip1 flip2 flip3; do printf '%%PDF-1.4\n' >"$book/marks/$name.pdf"; done
 cat >>"$book/velloraquint.html" <<'HOOK'
 <script>
   window.addEventListener("load", function () {
@@ -90,6 +90,15 @@ eval "$(xdotool getwindowgeometry --shell "$w")"
 
 wait_seen "$book/marks/pn12.pdf" || fail "the page did not see pn=12 in its address: $(cat "$opened")"
 wait_seen "$book/docs/guide.pdf" || fail "LinkToId:guide did not open docs/guide.pdf: $(cat "$opened")"
+
+# A key release reaches the page's handleKeyboard with its Windows code: the right arrow turns to
+# the next page.
+for _ in 1 2 3; do
+  xdotool windowfocus --sync "$w" 2>/dev/null || true
+  xdotool key Right
+  wait_seen "$book/marks/flip1.pdf" 25 && break
+done
+seen "$book/marks/flip1.pdf" || fail "the right arrow did not reach handleKeyboard: $(cat "$opened")"
 
 # A link to an id the book doesn't define: the message box, with the request as the page gave it.
 sed -i 's|^  var turnPage|  setTimeout(function () { external.OpenLink("LinkToId:missing"); }, 300);\n  var turnPage|' \
