@@ -38,9 +38,10 @@ void TIcDocumentType::Validate() {
     ParserOf(document).AddValidationError(std::string(M::RootNotFound), document);
     return;
   }
-  const TDeclarationIndex index(this);
-  const auto report = [document](std::string message, TIcXMLNode* node) {
-    ParserOf(document).AddValidationError(std::move(message), node);
+  TValidationContext context(document);
+  const TDeclarationIndex& index = context.Declarations();
+  const auto report = [&context](std::string message, TIcXMLNode* node) {
+    context.Report(std::move(message), node);
   };
   if (nodeName() != root->nodeName()) {
     report(FillMessage(M::RootNameDiffers, {nodeName(), root->nodeName()}), this);
@@ -49,7 +50,7 @@ void TIcDocumentType::Validate() {
   for (TIcXMLNode* node = declarations().firstNode(); node; node = node->nextSibling()) {
     if (node->nodeType() != NodeType::ElementDecl) continue;
     const std::size_t count = index.ElementDeclCount(node->nodeName());
-    for (std::size_t i = 1; i < count; ++i) {
+    for (std::size_t i = 1; i < count && !context.Stopped(); ++i) {
       report(FillMessage(M::ElementDeclaredTwice, {node->nodeName()}), node);
     }
   }
@@ -113,7 +114,7 @@ void TIcXMLElement::Validate() {
   // Depth first in document order, with an explicit stack: children go on last to first.
   std::vector<TIcXMLElement*> pending{this};
   std::vector<TIcXMLElement*> children;
-  while (!pending.empty()) {
+  while (!pending.empty() && !context.Stopped()) {
     TIcXMLElement* element = pending.back();
     pending.pop_back();
     ValidateOneElement(*element, context);
@@ -270,10 +271,10 @@ void TIcAttDef::ValidateValue(TIcXMLAttr& attribute, TValidationContext& context
       if (!IsName(value)) report(M::NotAName);
       // The first copy with this value is this attribute's own; each further one is reported.
       const std::size_t copies = context.IdCopies(value);
-      for (std::size_t i = 1; i < copies; ++i) report(M::IdRepeated);
+      for (std::size_t i = 1; i < copies && !context.Stopped(); ++i) report(M::IdRepeated);
       if (const auto* container = dynamic_cast<const TIcContainer*>(element)) {
         const std::size_t ids = context.IdAttributeCount(*container);
-        for (std::size_t i = 1; i < ids; ++i) {
+        for (std::size_t i = 1; i < ids && !context.Stopped(); ++i) {
           context.Report(FillMessage(M::SecondIdAttribute, {elementName}), element);
         }
       }

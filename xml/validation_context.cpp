@@ -39,8 +39,8 @@ const TIcDocumentType* DocumentTypeOf(const TIcXMLDocument* document) {
 
 }  // namespace
 
-TValidationContext::TValidationContext(TIcXMLDocument* document)
-    : FDocument(document), FDeclarations(DocumentTypeOf(document)) {}
+TValidationContext::TValidationContext(TIcXMLDocument* document, std::size_t maxFindings)
+    : FDocument(document), FDeclarations(DocumentTypeOf(document)), FMaxFindings(maxFindings) {}
 
 TValidationContext::~TValidationContext() = default;
 
@@ -103,7 +103,13 @@ bool TValidationContext::EnumerationContains(const TIcEnumeration& values, std::
 }
 
 void TValidationContext::Report(std::string message, TIcXMLNode* node) {
-  ParserOf(FDocument).AddValidationError(std::move(message), node);
+  if (Stopped()) return;
+  TIcBoundParser& parser = ParserOf(FDocument);
+  if (++FReported < FMaxFindings) {
+    parser.AddValidationError(std::move(message), node);
+  } else {
+    parser.AddValidationError(std::string(ValidityMessage::TooManyFindings), FDocument);
+  }
 }
 
 void CollectAttributesOfType(const TIcXMLElement& root, TAttrType type,

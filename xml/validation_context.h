@@ -26,10 +26,12 @@ class TIcXMLNode;
 
 class TValidationContext {
  public:
+  static constexpr std::size_t kMaxFindings = 1'000'000;
+
   // Indexes the declarations of document's type declaration (none without document or document
   // type). The context must not outlive a change of those declarations or of the document's ID
   // attribute list.
-  explicit TValidationContext(TIcXMLDocument* document);
+  explicit TValidationContext(TIcXMLDocument* document, std::size_t maxFindings = kMaxFindings);
   ~TValidationContext();
 
   const TDeclarationIndex& Declarations() const { return FDeclarations; }
@@ -48,12 +50,19 @@ class TValidationContext {
   bool EnumerationContains(const TIcEnumeration& values, std::string_view value);
 
   // Appends a finding to the document's parser; raises the document's "not assigned" error when
-  // it has none.
+  // it has none. Some findings repeat once for every other holder of a value or declaration, so
+  // their number can grow with the square of the input; after kMaxFindings of them one last
+  // finding, TooManyFindings on the document, says that the validation stopped, and later
+  // reports are dropped: maxFindings findings in all.
   void Report(std::string message, TIcXMLNode* node);
+  // Whether the limit was reached: the checks stop.
+  bool Stopped() const { return FReported >= FMaxFindings; }
 
  private:
   TIcXMLDocument* FDocument;
   TDeclarationIndex FDeclarations;
+  std::size_t FMaxFindings;
+  std::size_t FReported = 0;
   bool FIdsIndexed = false;
   std::unique_ptr<TIcNodeList> FOwnIds;
   // The values are copied in: a value compared in the map's own node costs no further trip to

@@ -17,6 +17,8 @@ inline constexpr std::string_view RootNameDiffers =
 inline constexpr std::string_view ElementDeclaredTwice =
     "[DTD]: Element \"%s\" is declared more than once.";
 inline constexpr std::string_view WrongStandalone = "[XML]: Wrong document standalone declaration.";
+inline constexpr std::string_view TooManyFindings =
+    "[XML]: Too many validation findings; validation stopped.";
 
 // Elements and their content.
 inline constexpr std::string_view ElementNotDeclared = "[Element \"%s\"]: Element is not declared.";

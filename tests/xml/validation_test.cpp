@@ -8,6 +8,7 @@
 
 #include "xml/document_type.h"
 #include "xml/element.h"
+#include "xml/validation_context.h"
 #include "xml/validation_test_support.h"
 
 namespace tessaro::xml {
@@ -210,6 +211,21 @@ TEST(ValidationTest, AnElementValidatedOnItsOwnFindsTheDocumentsIds) {
                 "@to: [Element: \"r\" Attribute: \"to\" Value: \"b\"]: The value of an IDREF "
                 "Attribute matches the value of a nonexisting ID attribute."});
   EXPECT_EQ(document->IDAttributes(), nullptr);
+}
+
+// Findings that repeat once per other holder of a value grow with the square of the input; a
+// validation ends with a last finding once it has reported its limit.
+TEST(ValidationTest, FindingsStopAtTheLimitWithALastFinding) {
+  TIcXMLParser parser;
+  std::unique_ptr<TIcXMLDocument> document;
+  ASSERT_TRUE(test::ParseText(parser, "<!DOCTYPE a [<!ELEMENT a EMPTY>]><a/>", document));
+  TValidationContext context(document.get(), 3);
+  for (int i = 0; i < 5; ++i) context.Report("finding " + std::to_string(i), nullptr);
+  EXPECT_TRUE(context.Stopped());
+  EXPECT_EQ(test::DescribeFindings(parser.Errors()),
+            (std::vector<std::string>{"none: finding 0", "none: finding 1",
+                                      "#document: [XML]: Too many validation findings; validation "
+                                      "stopped."}));
 }
 
 }  // namespace
