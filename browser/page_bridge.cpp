@@ -3,20 +3,12 @@
 #include <charconv>
 #include <cstdint>
 
+#include "common/ascii_case.h"
 #include "common/page_title.h"
 #include "platform/ui.h"
 
 namespace tessaro::browser {
 namespace {
-
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
 
 // A page number as the page's script gives it ("7", "-3"); nothing for fractions, text or
 // numbers outside 32 bits.
@@ -45,15 +37,15 @@ std::u16string PageBridge::GetLinkText() {
 
 void PageBridge::Receive(const platform::ExternalCall& call) {
   if (host_ == nullptr) return;
-  if (SameNameIgnoringCase(call.name, "Activate")) {
+  if (EqualsIgnoringAsciiCase(call.name, "Activate")) {
     requestText_ = u"Activate";
     host_->PostRequest({WM_VIEWER_ACTIVATE, 0});
-  } else if (SameNameIgnoringCase(call.name, "FlipToPage")) {
+  } else if (EqualsIgnoringAsciiCase(call.name, "FlipToPage")) {
     std::int32_t page = 0;
     if (!ParsePageNumber(call.argument, page)) return;
     requestText_ = u"FlipToPage";
     host_->PostRequest({WM_VIEWER_FLIPTOPAGE, page});
-  } else if (SameNameIgnoringCase(call.name, "OpenLink")) {
+  } else if (EqualsIgnoringAsciiCase(call.name, "OpenLink")) {
     requestText_ = u"OpenLink";
     pendingLinks_.push_back(Utf8ToWide(call.argument));
     host_->PostRequest({WM_VIEWER_OPENLINK, 0});

@@ -1,9 +1,9 @@
 #include "common/switches.h"
 
+#include "common/ascii_case.h"
+
 namespace tessaro {
 namespace {
-
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;

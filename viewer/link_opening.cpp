@@ -2,27 +2,17 @@
 
 #include <algorithm>
 
+#include "common/ascii_case.h"
 #include "common/trim.h"
 
 namespace tessaro::viewer {
-namespace {
-
-std::string AsciiLower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
-}  // namespace
-
 std::string ResolveLinkPath(std::string_view link, const TUrlDefinition* definitions, const LinkBase& base) {
-  const std::string lower = AsciiLower(link);
+  const std::string lower = AsciiLowerCase(link);
   std::string path;
-  const std::string idMarker = AsciiLower(kLinkToIdMarker);
+  const std::string idMarker = AsciiLowerCase(kLinkToIdMarker);
   if (const std::size_t p = lower.find(idMarker); p != std::string::npos)
     path = FindDefinitionUrl(definitions, TrimControls(link.substr(p + idMarker.size())));
-  const std::string urlMarker = AsciiLower(kLinkToUrlMarker);
+  const std::string urlMarker = AsciiLowerCase(kLinkToUrlMarker);
   if (path.empty())
     if (const std::size_t q = lower.find(urlMarker); q != std::string::npos)
       path = std::string(link.substr(q + urlMarker.size()));

@@ -1,21 +1,10 @@
 #include "viewer/url_definitions.h"
 
+#include "common/ascii_case.h"
 #include "common/trim.h"
 #include "xml/xml_front.h"
 
 namespace tessaro::viewer {
-namespace {
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (lower(a[i]) != lower(b[i])) return false;
-  return true;
-}
-
-}  // namespace
-
 TUrlDefinition::~TUrlDefinition() {
   std::unique_ptr<TUrlDefinition> rest = std::move(Next);
   while (rest) rest = std::move(rest->Next);
@@ -23,7 +12,7 @@ TUrlDefinition::~TUrlDefinition() {
 
 std::string FindDefinitionUrl(const TUrlDefinition* first, std::string_view id) {
   for (const TUrlDefinition* d = first; d != nullptr; d = d->Next.get())
-    if (SameIgnoringCase(d->Id, id)) return d->Url;
+    if (EqualsIgnoringAsciiCase(d->Id, id)) return d->Url;
   return {};
 }
 
@@ -40,9 +29,9 @@ std::unique_ptr<TUrlDefinition> LoadUrlDefinitions(platform::Files& files, const
     return list;
   }
   const xml::TIcXMLElement* root = xml::documentElement(&document);
-  if (root == nullptr || !SameIgnoringCase(root->nodeName(), "definitions")) return list;
+  if (root == nullptr || !EqualsIgnoringAsciiCase(root->nodeName(), "definitions")) return list;
   for (const xml::TIcXMLElement* e = xml::firstChildElement(root); e; e = xml::nextSiblingElement(e)) {
-    if (!SameIgnoringCase(e->nodeName(), "definition")) continue;
+    if (!EqualsIgnoringAsciiCase(e->nodeName(), "definition")) continue;
     std::string id = TrimControls(e->getAttribute("id"));
     std::string url = TrimControls(e->getAttribute("url"));
     if (id.empty() || url.empty()) continue;

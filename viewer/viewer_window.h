@@ -63,8 +63,6 @@ class TfmLauncher final : public platform::WindowEvents {
   void OpenLink();
 
   platform::Window& Window() { return *window_; }
-  const platform::Rect& EdtMockBounds() const { return edtMock_; }
-  const LinkBase& LinkPlace() const { return linkBase_; }
 
   std::u16string FTitle;
   std::unique_ptr<TUrlDefinition> FUrlDefinitions;
