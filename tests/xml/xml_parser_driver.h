@@ -14,9 +14,11 @@
 
 #include "platform/files.h"
 #include "xml/document.h"
+#include "xml/document_writer.h"
 #include "xml/dom_exception.h"
 #include "xml/file_stream.h"
 #include "xml/parser_error.h"
+#include "xml/tree_compare.h"
 #include "xml/xml_parser.h"
 
 namespace tessaro::xml::test {
@@ -81,15 +83,44 @@ class TOneTextFiles final : public platform::Files {
   std::optional<std::string> content_;
 };
 
+// Writes document (WriteDocument) and reads the text again with files for its external files;
+// "" when the same tree came back (tree_compare.h), else what differs, with the written text.
+inline std::string RoundTripDifference(TIcXMLDocument& document, platform::Files& files) {
+  std::string written;
+  try {
+    written = DocumentText(document);
+  } catch (const EIcXMLParserError& error) {
+    return "writing raised " + error.Message();
+  }
+  TIcXMLParser parser;
+  parser.SetRetrieveInternetURI(false);
+  TExternalAccess access;
+  access.Files = &files;
+  parser.SetExternalAccess(access);
+  std::unique_ptr<TIcXMLDocument> copy;
+  try {
+    TXMLStringStream stream(written);
+    parser.ParseStream(stream, copy);
+  } catch (const EIcXMLParserError& error) {
+    return "the written text is refused at line " + std::to_string(error.Line()) + ": " +
+           error.Message() + "\n" + written;
+  } catch (const EIcDOMException& error) {
+    return std::string("the written text is refused: ") + error.what() + "\n" + written;
+  }
+  const std::string difference = TreeDifference(document, *copy);
+  return difference.empty() ? difference : difference + "\n" + written;
+}
+
 // Where the text of the external files starts, when the input holds one.
 inline constexpr std::string_view kExternalTextMark = "\n--external--\n";
 
 // The first byte chooses: bit 0 StandardXML, bit 1 the external-entity mode, bit 2 no
-// validation, bit 3 entity text parsed through ParseEntityText. The rest is the document, up
+// validation, bit 3 entity text parsed through ParseEntityText, bit 4 FormatedOutput off. The rest is the document, up
 // to kExternalTextMark; what follows the mark is the text of every local file it names (with
 // no mark, no file exists). Only EIcXMLParserError and EIcDOMException may end a run; returns
-// whether the parse succeeded.
-inline bool DriveParser(std::string_view bytes) {
+// whether the parse succeeded. With roundTrip, a document that was read (valid or not) is also
+// written and read back, and roundTrip receives RoundTripDifference's answer.
+inline bool DriveParser(std::string_view bytes, std::string* roundTrip = nullptr) {
   if (bytes.empty()) return false;
   const auto control = static_cast<unsigned char>(bytes[0]);
   bytes.remove_prefix(1);
@@ -104,6 +135,7 @@ inline bool DriveParser(std::string_view bytes) {
   parser.SetParseMode((control & 2) != 0 ? TParseMode::ExternalEntity : TParseMode::Document);
   parser.SetValidateDocument((control & 4) == 0);
   parser.SetRetrieveInternetURI(false);
+  parser.SetFormatedOutput((control & 16) == 0);
   TExternalAccess access;
   access.Files = &files;
   parser.SetExternalAccess(access);
@@ -118,6 +150,7 @@ inline bool DriveParser(std::string_view bytes) {
     const bool ok = parser.ParseStream(stream, document);
     // A document that was read is validated again on its own.
     if (ok) parser.Validate(document.get());
+    if (roundTrip) *roundTrip = RoundTripDifference(*document, files);
     return ok;
   } catch (const EIcXMLParserError&) {
   } catch (const EIcDOMException&) {
