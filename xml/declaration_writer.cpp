@@ -60,9 +60,9 @@ void TIcDocumentType::WriteToStream(TXMLStream& stream, int /*indent*/) {
   }
   std::string text;
   if (!publicId().empty()) {
-    text = " PUBLIC " + Quoted(publicId()) + " " + Quoted(systemId());
+    text = " PUBLIC " + QuotedLiteral(publicId()) + " " + QuotedLiteral(systemId());
   } else {
-    text = " SYSTEM " + Quoted(systemId());
+    text = " SYSTEM " + QuotedLiteral(systemId());
   }
   text += " []>";
   text += kLineBreak;
@@ -136,10 +136,10 @@ void TIcAttDef::WriteToStream(TXMLStream& stream, int indent) {
     case TDefaultKind::Required: stream.WriteString(" #REQUIRED"); break;
     case TDefaultKind::Implied: stream.WriteString(" #IMPLIED"); break;
     case TDefaultKind::Fixed:
-      stream.WriteString(" #FIXED " + Quoted(EscapeDefaultValue(defaultValue())));
+      stream.WriteString(" #FIXED " + QuotedLiteral(defaultValue()));
       break;
     case TDefaultKind::Default:
-      stream.WriteString(" " + Quoted(EscapeDefaultValue(defaultValue())));
+      stream.WriteString(" " + QuotedLiteral(defaultValue()));
       break;
   }
 }
@@ -157,10 +157,10 @@ void TIcEnumeration::WriteToStream(TXMLStream& stream, int /*indent*/) {
 void TIcNotation::WriteToStream(TXMLStream& stream, int indent) {
   std::string text = IndentText(indent) + "<!NOTATION " + nodeName();
   if (!publicId().empty()) {
-    text += BreakText(indent + 10) + "PUBLIC " + Quoted(publicId());
-    if (!systemId().empty()) text += " " + Quoted(systemId());
+    text += BreakText(indent + 10) + "PUBLIC " + QuotedLiteral(publicId());
+    if (!systemId().empty()) text += " " + QuotedLiteral(systemId());
   } else if (!systemId().empty()) {
-    text += BreakText(indent + 10) + "SYSTEM " + Quoted(systemId());
+    text += BreakText(indent + 10) + "SYSTEM " + QuotedLiteral(systemId());
   }
   text += ">";
   text += kLineBreak;
@@ -174,9 +174,9 @@ void TIcCustomEntityDecl::WriteToStream(TXMLStream& stream, int indent) {
   text += ' ';
   if (!publicId().empty() || !systemId().empty()) {
     if (!publicId().empty()) {
-      text += " PUBLIC " + Quoted(publicId()) + " " + Quoted(systemId());
+      text += " PUBLIC " + QuotedLiteral(publicId()) + " " + QuotedLiteral(systemId());
     } else {
-      text += " SYSTEM " + Quoted(systemId());
+      text += " SYSTEM " + QuotedLiteral(systemId());
     }
     if (const auto* general = dynamic_cast<const TIcGEntityDecl*>(this);
         general && general->IsUnparsed()) {

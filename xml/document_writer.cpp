@@ -16,7 +16,7 @@ void AppendPseudoAttribute(std::string& text, const TIcXMLDocument& document,
   text += ' ';
   text += name;
   text += '=';
-  text += Quoted(EscapeAttributeValue(attribute->nodeValue()));
+  text += QuotedLiteral(attribute->nodeValue());
 }
 
 }  // namespace
@@ -27,7 +27,7 @@ void WriteDocument(TIcXMLDocument& document, TXMLStream& stream) {
   document.SetTextJustWritten(false);
   std::string declaration = "<?xml version=";
   const std::string version = document.version();
-  declaration += Quoted(EscapeAttributeValue(version.empty() ? "1.0" : version));
+  declaration += QuotedLiteral(version.empty() ? "1.0" : version);
   AppendPseudoAttribute(declaration, document, "encoding");
   AppendPseudoAttribute(declaration, document, "standalone");
   declaration += "?>";

@@ -59,6 +59,16 @@ std::string Quoted(std::string_view text) {
   return out;
 }
 
+std::string QuotedLiteral(std::string_view text) {
+  if (text.find('"') == std::string_view::npos) return Quoted(text);
+  std::string out;
+  out.reserve(text.size() + 2);
+  out += '\'';
+  out += text;
+  out += '\'';
+  return out;
+}
+
 std::string EscapeAttributeValue(std::string_view value) {
   std::string out = EscapeOneChar(value, '&');
   out = EscapeOneChar(out, '<');
@@ -93,8 +103,6 @@ std::string EscapeEntityValue(std::string_view value) {
   }
   return out;
 }
-
-std::string EscapeDefaultValue(std::string_view value) { return EscapeOneChar(value, '"'); }
 
 bool TextJustWritten(const TIcXMLNode& node) {
   const TIcXMLDocument* document = node.ownerDocument();

@@ -17,6 +17,10 @@ inline constexpr std::string_view kLineBreak = "\r\n";
 std::string BreakText(int indent);
 // text between two double quotes, as it is.
 std::string Quoted(std::string_view text);
+// A literal that is read back as it is written (identifiers, attribute defaults, the values of
+// the XML declaration): between double quotes, or between apostrophes when it holds a double
+// quote, as it may when it was read from between apostrophes.
+std::string QuotedLiteral(std::string_view text);
 
 // An attribute value: "&", "<" and the double quote become "&amp;", "&lt;" and "&quot;", in that
 // order. Bytes the reader refuses in a document (controls other than TAB, LF and CR, and the zero
@@ -31,10 +35,6 @@ std::string EscapeCharacterData(std::string_view value);
 // written; every other "&", the double quote, "%", TAB, LF, CR, a space after a space and the
 // refused bytes become character references, which the rule expands without folding them.
 std::string EscapeEntityValue(std::string_view value);
-// The literal of an attribute default, kept as it was written: only a double quote (possible in
-// a literal written between apostrophes) becomes "&quot;", so the literal stays one literal.
-std::string EscapeDefaultValue(std::string_view value);
-
 // The text-just-written flag of the node's document; false, and not kept, for a node without one.
 bool TextJustWritten(const TIcXMLNode& node);
 void SetTextJustWritten(const TIcXMLNode& node, bool written);

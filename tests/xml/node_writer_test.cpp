@@ -112,8 +112,10 @@ const DeclarationCase kDeclarationCases[] = {
      "   <!ATTLIST x\r\n             a CDATA #REQUIRED\r\n             b (p |q ) \"p\"\r\n"
      "             c NOTATION (n ) #IMPLIED\r\n             d ID #IMPLIED\r\n"
      "             e NMTOKENS #FIXED \"1 2\">\r\n"},
-    {"default_literal_holding_a_double_quote", "<!ATTLIST x a CDATA 'say \"hi\"'>",
-     "   <!ATTLIST x\r\n             a CDATA \"say &quot;hi&quot;\">\r\n"},
+    {"literals_holding_a_double_quote_between_apostrophes",
+     "<!ATTLIST x a CDATA 'say \"hi\"'><!ENTITY e SYSTEM 'a\"b'><!NOTATION n PUBLIC '\"p'>",
+     "   <!ATTLIST x\r\n             a CDATA 'say \"hi\"'>\r\n   <!ENTITY e  SYSTEM 'a\"b'>\r\n"
+     "   <!NOTATION n\r\n             PUBLIC '\"p'>\r\n"},
     {"public_notation", "<!NOTATION n PUBLIC '-//p' 'n.dtd'><!NOTATION m PUBLIC '-//m'>",
      "   <!NOTATION n\r\n             PUBLIC \"-//p\" \"n.dtd\">\r\n"
      "   <!NOTATION m\r\n             PUBLIC \"-//m\">\r\n"},

@@ -41,9 +41,6 @@ inline constexpr TKnownDifference kKnownWriterDifferences[] = {
     {"adjacent-text",
      "Two text nodes next to each other (markup of an entity is appended after the text that "
      "referred to it) are written as one run of character data and read back as one node."},
-    {"default-literal-quote",
-     "An attribute default is written as the literal it was read from, between double quotes; "
-     "a double quote inside it (from a literal between apostrophes) is written as &quot;."},
 };
 
 namespace detail {
@@ -58,13 +55,6 @@ inline std::string FoldAttributeValue(std::string value, TAttrType type) {
     if (c == ' ' && !out.empty() && out.back() == ' ') continue;
     out += c;
   }
-  return out;
-}
-
-inline std::string UnquoteDefault(const std::string& value) {
-  std::string out = value;
-  for (std::size_t at = out.find("&quot;"); at != std::string::npos; at = out.find("&quot;", at))
-    out.replace(at, 6, "\"");
   return out;
 }
 
@@ -255,7 +245,7 @@ class TTreeComparer {
         if (ax.nodeName() != ay.nodeName() || ax.attributeType() != ay.attributeType() ||
             ax.defaultKind() != ay.defaultKind())
           return Differ(path, "attribute definition", ax.nodeName(), ay.nodeName());
-        if (UnquoteDefault(ax.defaultValue()) != UnquoteDefault(ay.defaultValue()))
+        if (ax.defaultValue() != ay.defaultValue())
           return Differ(path, "default of " + ax.nodeName(), ax.defaultValue(), ay.defaultValue());
         if (!SameValues(ax.values(), ay.values()))
           return Differ(path, "values of " + ax.nodeName(), "", "");
