@@ -55,6 +55,16 @@ class TInputBuffer {
     return NextCharAtZero(switched);
   }
 
+  // The bytes after the one read last, up to the end of the current half. A zero byte ends them
+  // (the half's sentinel, or the end of the input), so a reader that stops at zero never runs
+  // past them; Skip(n) then takes n of these bytes as read, as n calls of NextChar would.
+  const char* Ahead() const {
+    const int next = position_ + 1;
+    return next <= kFirstSentinel ? first_->data() + next
+                                  : second_->data() + (next - kSecondStart);
+  }
+  void Skip(int count) { position_ += count; }
+
   // Moves back one byte, so that the next NextChar returns the byte read last again; steps back
   // across both half boundaries without reading the stream. StepBack(n) is n single steps.
   void StepBack();

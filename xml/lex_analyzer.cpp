@@ -1,5 +1,6 @@
 #include "xml/lex_analyzer.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -128,10 +129,7 @@ bool TLexAnalyzer::ReadingReplacementText() const {
   return FSecondary != nullptr && FCurrent == &FSecondary->Buffer();
 }
 
-char TLexAnalyzer::ReadChar() {
-  if (FCurrent == nullptr) return FCurChar = '\0';
-  bool switched = false;
-  const char c = FCurrent->NextChar(switched);
+char TLexAnalyzer::TakeChar(const char c, const bool switched) {
   if (switched && FSecondary != nullptr) {
     const bool toPrimary = FCurrent == &FSecondary->Buffer();
     FCurrent = toPrimary ? FPrimary : &FSecondary->Buffer();
@@ -145,11 +143,31 @@ char TLexAnalyzer::ReadChar() {
   }
   if (ReadingReplacementText()) ++FSecondaryRead;
   ++FReadSinceSwitch;
-  FRecent[FRecentEnd] = c;
-  FRecentEnd = (FRecentEnd + 1) % kRecentSize;
-  if (FRecentCount < kRecentSize) ++FRecentCount;
-  if (c == '\n') ++FLine;
+  Remember(c);
   return FCurChar = c;
+}
+
+void TLexAnalyzer::ReadRun(const TStopBytes& stops, std::string& out) {
+  if (FCurrent == nullptr) return;
+  const char* const begin = FCurrent->Ahead();
+  const char* p = begin;
+  while (!stops[static_cast<unsigned char>(*p)]) ++p;
+  const auto count = static_cast<std::size_t>(p - begin);
+  if (count == 0) return;
+  FCurrent->Skip(static_cast<int>(count));
+  out.append(begin, count);
+  if (ReadingReplacementText()) FSecondaryRead += count;
+  FReadSinceSwitch += count;
+  FLine += static_cast<int>(std::count(begin, p, '\n'));
+  // The step-back memory keeps the last bytes read: the run's tail, in one or two pieces.
+  const std::size_t kept = std::min(count, kRecentSize);
+  const char* tail = p - kept;
+  const std::size_t first = std::min(kept, kRecentSize - FRecentEnd);
+  std::copy(tail, tail + first, FRecent.begin() + static_cast<std::ptrdiff_t>(FRecentEnd));
+  std::copy(tail + first, p, FRecent.begin());
+  FRecentEnd = (FRecentEnd + kept) % kRecentSize;
+  FRecentCount = std::min(kRecentSize, FRecentCount + kept);
+  FCurChar = p[-1];
 }
 
 std::string TLexAnalyzer::ReadChars(int count) {

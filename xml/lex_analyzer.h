@@ -41,6 +41,9 @@ class TSecondaryInput {
   TInputBuffer FBuffer;
 };
 
+// A set of bytes, one flag per byte value: where a run of the lexer's reading stops.
+using TStopBytes = std::array<bool, 256>;
+
 // The position of a parse, handed from a parser to a sub-parser and taken back. The buffers,
 // the symbol table and the stack are borrowed: the analyzer that ran Initialise owns them.
 struct TAnalyzerState {
@@ -86,7 +89,16 @@ class TLexAnalyzer {
   // The next byte of the current buffer, 0 at the end of the input. At the end of a replacement
   // text the reading continues in the primary buffer. The end is sticky: reading on returns 0
   // again. Every line feed read counts a line.
-  char ReadChar();
+  char ReadChar() {
+    if (FCurrent == nullptr) return FCurChar = '\0';
+    bool switched = false;
+    const char c = FCurrent->NextChar(switched);
+    // Inline: a byte of the primary input, the common case; the rest out of line.
+    if (switched || c == '\0' || FCurrent != FPrimary) return TakeChar(c, switched);
+    ++FReadSinceSwitch;
+    Remember(c);
+    return FCurChar = c;
+  }
   // Up to count bytes; fewer when the input ends first.
   std::string ReadChars(int count);
   // Moves back count bytes read before (the line count follows), so that they are read again.
@@ -216,6 +228,16 @@ class TLexAnalyzer {
   struct TResources;
 
   void RequireInput() const;
+  // ReadChar's bookkeeping for the byte c the current buffer gave (switched: its end hook asked
+  // for the other buffer).
+  char TakeChar(char c, bool switched);
+  // Keeps c in the step-back memory and counts a line feed.
+  void Remember(char c) {
+    FRecent[FRecentEnd] = c;
+    FRecentEnd = (FRecentEnd + 1) % kRecentSize;
+    if (FRecentCount < kRecentSize) ++FRecentCount;
+    if (c == '\n') ++FLine;
+  }
   [[noreturn]] void RaiseMismatch() const;
   [[noreturn]] void RaiseMismatchInDocument() const;
   void AdvanceAfterMatch(bool checkSecondEnd);
@@ -225,6 +247,12 @@ class TLexAnalyzer {
   void SetMarkupToken(std::string_view text, int codeIfNew);
   void SetSingleCharToken(char c);
   void SetEndOfInput();
+
+  // Reads on while the next byte is not in stops, which must hold the zero byte, and appends
+  // what it read to out; the stopping byte is left unread. The effect is that of ReadChar byte
+  // by byte (lines, step-back memory, replacement-text counts), but a run within one buffer half
+  // is taken at once. It may stop early at the end of a half, so callers go on with ReadChar.
+  void ReadRun(const TStopBytes& stops, std::string& out);
 
   // Sub-scanners; each gets the character already read where it has one.
   void ScanMarkupOpening();

@@ -35,12 +35,33 @@ bool EndsWith(const std::string& text, std::string_view tail) {
 
 char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
+// Where the runs of the sub-scanners end; the zero byte ends each of them.
+constexpr TStopBytes StopAt(std::string_view bytes) {
+  TStopBytes stops{};
+  stops[0] = true;
+  for (const char c : bytes) stops[static_cast<unsigned char>(c)] = true;
+  return stops;
+}
+
+constexpr TStopBytes StopAtNonNameChar() {
+  TStopBytes stops{};
+  for (int c = 0; c < 256; ++c) stops[static_cast<std::size_t>(c)] = !IsNameChar(static_cast<char>(c));
+  return stops;
+}
+
+constexpr TStopBytes kCharDataStops = StopAt("<");
+constexpr TStopBytes kNameStops = StopAtNonNameChar();
+constexpr TStopBytes kQuoteStops = StopAt("\"");
+constexpr TStopBytes kApostropheStops = StopAt("'");
+// The bodies of CDATA sections and processing instructions end at a ">".
+constexpr TStopBytes kBodyStops = StopAt(">");
+
 }  // namespace
 
 // --- token setters ---
 
 void TLexAnalyzer::SetScannedToken(std::string_view text, int code) {
-  FToken = FSymTab->Entry(FSymTab->Insert(text, code));
+  FToken = FSymTab->InsertEntry(text, code);
 }
 
 void TLexAnalyzer::SetMarkupToken(std::string_view text, int codeIfNew) {
@@ -223,7 +244,9 @@ void TLexAnalyzer::ScanKeyword() {
 
 void TLexAnalyzer::ScanLiteral(char quote) {
   FScratch.clear();
+  const TStopBytes& stops = quote == '"' ? kQuoteStops : kApostropheStops;
   for (;;) {
+    ReadRun(stops, FScratch);
     const char c = ReadChar();
     if (c == quote) break;
     if (c == '\0') Error(LexMessage::UnexpectedEndOfFile);
@@ -235,6 +258,7 @@ void TLexAnalyzer::ScanLiteral(char quote) {
 void TLexAnalyzer::ScanName(char first, int code) {
   FScratch.assign(1, first);
   for (;;) {
+    ReadRun(kNameStops, FScratch);
     const char c = ReadChar();
     if (!IsNameChar(c)) {
       if (c != '\0') StepBack();
@@ -248,6 +272,7 @@ void TLexAnalyzer::ScanName(char first, int code) {
 void TLexAnalyzer::ScanCharData(char first) {
   FScratch.assign(1, first);
   for (;;) {
+    ReadRun(kCharDataStops, FScratch);
     const char c = ReadChar();
     if (c == '<') {
       StepBack();
@@ -273,6 +298,7 @@ void TLexAnalyzer::ScanCDataBody(char first) {
       StepBack(3);  // "]]>" is the next token
       break;
     }
+    ReadRun(kBodyStops, FScratch);
   }
   SetScannedToken(FScratch, kTokText);
 }
@@ -317,6 +343,7 @@ void TLexAnalyzer::ScanPIBody(char first) {
       StepBack(2);  // "?>" is the next token
       break;
     }
+    ReadRun(kBodyStops, FScratch);
   }
   SetScannedToken(FScratch, kTokText);
 }

@@ -59,6 +59,9 @@ TSymTab::TSymTab() : buckets_(kBucketCount) {
 TSymTab::~TSymTab() = default;
 
 int TSymTab::Hash(std::string_view text) {
+  // Each byte is shifted 4 bits further per byte after it, so a byte followed by four or more
+  // has left the 16 bits: only the last four bytes count, which keeps long texts cheap.
+  if (text.size() > 4) text.remove_prefix(text.size() - 4);
   std::uint16_t accumulator = 0;
   for (const char c : text) {
     accumulator = static_cast<std::uint16_t>((accumulator << 4) +
@@ -92,16 +95,20 @@ const char* TSymTab::StoreText(std::string_view text) {
   return at;
 }
 
-THandle TSymTab::Insert(std::string_view text, int code) {
+THandle TSymTab::Insert(std::string_view text, int code) { return InsertEntry(text, code).Handle; }
+
+TSTEntry TSymTab::InsertEntry(std::string_view text, int code) {
   const int bucketIndex = Hash(text);
   TBucket& bucket = buckets_[static_cast<std::size_t>(bucketIndex)];
   const std::size_t position = bucket.size;
   const std::uint32_t length =
       text.size() < kLongText ? static_cast<std::uint32_t>(text.size()) : kLongText;
-  bucket.Append(TRecord{StoreText(text), length, code});
+  const char* stored = StoreText(text);
+  bucket.Append(TRecord{stored, length, code});
   if (IsMarkupCode(code)) bucket.markup.push_back(position);
   ++count_;
-  return static_cast<THandle>(bucketIndex) + 256 * static_cast<THandle>(position);
+  return TSTEntry{std::string_view(stored, RecordLength(TRecord{stored, length, code})), code,
+                  static_cast<THandle>(bucketIndex) + 256 * static_cast<THandle>(position)};
 }
 
 THandle TSymTab::Find(std::string_view text, bool markupOnly) const {

@@ -34,6 +34,8 @@ class TSymTab {
   // Appends a new entry (equal texts are not merged) and returns its handle:
   // bucket + 256 * position in the bucket. Any text is accepted, including zero bytes.
   THandle Insert(std::string_view text, int code);
+  // Insert, returning the new entry as a token (Entry of the handle).
+  TSTEntry InsertEntry(std::string_view text, int code);
 
   // The handle of the first entry whose text equals text, ASCII letter case ignored; -1 when
   // there is none. Searches every entry, scanned texts included.

@@ -286,6 +286,31 @@ INSTANTIATE_TEST_SUITE_P(FirstHalf, BoundaryTest,
                                           kHalf + 2));
 INSTANTIATE_TEST_SUITE_P(SecondHalf, BoundaryTest, ::testing::Range(2 * kHalf - 12, 2 * kHalf + 2));
 
+// Content the scanners take in runs (text, names, literals, CDATA bodies), line feeds in each,
+// and text ending at a step back; read in text mode, each byte in turn on a boundary.
+const std::string kContentSample =
+    "<record kind='a\nb' n=\"3\">first\nline<![CDATA[p\nq]]]]>x<name-with.dots/>tail\n</record>";
+
+class ContentBoundaryTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(ContentBoundaryTest, RunsAcrossTheBoundaryGiveTheSameTokensAndLines) {
+  static const Tokens expected = [] {
+    TTestAnalyzer lexer(kContentSample, TScanner::Document, true);
+    return ScanAll(lexer);
+  }();
+  TTestAnalyzer lexer(std::string(static_cast<std::size_t>(GetParam()), ' ') + kContentSample,
+                      TScanner::Document, true);
+  EXPECT_EQ(ScanAll(lexer), expected) << "padding " << GetParam();
+  EXPECT_EQ(lexer.Line(), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstHalf, ContentBoundaryTest,
+                         ::testing::Range(kHalf - static_cast<int>(kContentSample.size()) - 1,
+                                          kHalf + 2));
+INSTANTIATE_TEST_SUITE_P(SecondHalf, ContentBoundaryTest,
+                         ::testing::Range(2 * kHalf - static_cast<int>(kContentSample.size()) - 1,
+                                          2 * kHalf + 2));
+
 TEST(BoundaryTest, LongTokensSpanSeveralHalves) {
   const std::string text(300000, 'x');
   const std::string name(250000, 'n');
