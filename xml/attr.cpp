@@ -20,8 +20,12 @@ TAttrType TIcXMLAttr::DeclaredType() const {
 }
 
 void TIcXMLAttr::NormalizeValue() {
+  const TAttrType type = DeclaredType();
+  // A CDATA value without white space to fold, references or "<" stays as it is.
+  if (type == TAttrType::CDATA && nodeValue().find_first_of("\t\n\r &<") == std::string::npos)
+    return;
   TExpansionBudget budget(ownerDocument());
-  setNodeValue(ApplyAttributeRule(ownerDocument(), nodeValue(), DeclaredType(), budget));
+  setNodeValue(ApplyAttributeRule(ownerDocument(), nodeValue(), type, budget));
 }
 
 std::unique_ptr<TIcXMLNode> TIcXMLAttr::cloneNode() const {

@@ -71,6 +71,8 @@ TIcXMLText::TIcXMLText(TIcXMLDocument* ownerDocument, TNodeType nodeType)
     : TIcCharacterData(std::string(), ownerDocument, nodeType) {}
 
 void TIcXMLText::NormalizeValue() {
+  // The rule only rewrites references; most text has none and stays as it is.
+  if (nodeValue().find('&') == std::string::npos) return;
   TExpansionBudget budget(ownerDocument());
   setNodeValue(ApplyTextRule(*this, nodeValue(), budget));
 }

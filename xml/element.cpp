@@ -25,7 +25,7 @@ TIcXMLText* TIcXMLElement::appendText(std::unique_ptr<TIcXMLText>&& text) {
     childNodes().RemoveChildNode(appended);
     throw;
   }
-  if (Trim(appended->nodeValue()).empty()) {
+  if (IsBlankText(appended->nodeValue())) {
     childNodes().RemoveChildNode(appended);  // released here
     return nullptr;
   }

@@ -1,10 +1,12 @@
 #include "xml/entity_decl.h"
 
+#include <typeinfo>
 #include <utility>
 
 #include "xml/bound_parser.h"
 #include "xml/declaration_lookup.h"
 #include "xml/document.h"
+#include "xml/document_type.h"
 #include "xml/file_stream.h"
 #include "xml/node_list.h"
 #include "xml/parser_error.h"
@@ -61,7 +63,12 @@ bool AddEntityDecl(TIcNodeList& declarations, std::unique_ptr<TIcCustomEntityDec
 }
 
 const TIcDeclarationLookup* DeclarationsOf(const TIcXMLDocument* document) {
-  return document ? dynamic_cast<const TIcDeclarationLookup*>(document->doctypeNode()) : nullptr;
+  const TIcXMLNode* doctype = document ? document->doctypeNode() : nullptr;
+  if (!doctype) return nullptr;
+  // Asked for every attribute and reference a document reads: the usual class is recognised
+  // without a cross-cast.
+  if (typeid(*doctype) == typeid(TIcDocumentType)) return static_cast<const TIcDocumentType*>(doctype);
+  return dynamic_cast<const TIcDeclarationLookup*>(doctype);
 }
 
 }  // namespace tessaro::xml

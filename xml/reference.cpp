@@ -55,12 +55,17 @@ TIcGEntityReference::TIcGEntityReference(std::string name, TIcXMLDocument* owner
                                          TExpansionBudget* budget)
     : TIcCustomReference(std::move(name), ownerDocument, budget) {}
 
-bool TIcGEntityReference::Resolve() {
+std::optional<std::string_view> PredefinedEntityText(std::string_view name) {
   for (const TPredefinedEntity& entity : kPredefined) {
-    if (nodeName() == entity.name) {
-      setNodeValue(std::string(entity.text));
-      return true;
-    }
+    if (name == entity.name) return entity.text;
+  }
+  return std::nullopt;
+}
+
+bool TIcGEntityReference::Resolve() {
+  if (const std::optional<std::string_view> text = PredefinedEntityText(nodeName())) {
+    setNodeValue(std::string(*text));
+    return true;
   }
   return ExpandDeclaredValue();
 }
@@ -100,8 +105,8 @@ void TIcPEntityReference::WriteToStream(TXMLStream& stream, int indent) {
 TIcCharReference::TIcCharReference(std::string name, TIcXMLDocument* ownerDocument)
     : TIcCustomReference(std::move(name), ownerDocument, nullptr) {}
 
-bool TIcCharReference::Resolve() {
-  std::string_view digits(nodeName());
+std::optional<char> CharReferenceByte(std::string_view name) {
+  std::string_view digits(name);
   if (digits.starts_with('#')) digits.remove_prefix(1);
   std::optional<std::int32_t> code;
   if (!digits.empty() && (digits.front() == 'x' || digits.front() == 'X')) {
@@ -109,11 +114,17 @@ bool TIcCharReference::Resolve() {
   } else {
     code = DecimalValue(digits);
   }
-  if (!code) {
+  if (!code) return std::nullopt;
+  return static_cast<char>(static_cast<std::uint32_t>(*code) & 0xFFu);
+}
+
+bool TIcCharReference::Resolve() {
+  const std::optional<char> byte = CharReferenceByte(nodeName());
+  if (!byte) {
     setNodeValue(std::string());
     return false;
   }
-  setNodeValue(std::string(1, static_cast<char>(static_cast<std::uint32_t>(*code) & 0xFFu)));
+  setNodeValue(std::string(1, *byte));
   return true;
 }
 

@@ -67,6 +67,13 @@ class TIcCharReference : public TIcCustomReference {
   bool Resolve() override;
 };
 
+// The text of the predefined entity name ("amp", "apos", "quot", "lt", "gt", letter case
+// counting), as TIcGEntityReference::Resolve gives it; none for any other name.
+std::optional<std::string_view> PredefinedEntityText(std::string_view name);
+// The byte the character reference name ("#65", "#x41") stands for, as TIcCharReference::Resolve
+// gives it; none when that does not resolve it.
+std::optional<char> CharReferenceByte(std::string_view name);
+
 // The replacement text of the parameter entity name, for the DTD parsers: resolved by a
 // TIcPEntityReference of its own; nullopt when no entity of that name is declared. Raises as
 // TIcPEntityReference::Resolve does.

@@ -14,8 +14,6 @@ namespace tessaro::xml {
 
 namespace {
 
-constexpr std::size_t kInitialCapacity = 100;
-
 constexpr std::string_view kEmptyName = "Illegal (empty) reference name.";
 constexpr std::string_view kTextIllegal = "Illegal character in the text value '&&'.";
 constexpr std::string_view kTextUnparsed =
@@ -60,7 +58,7 @@ std::string ReadReferenceName(const TIcXMLDocument* document, std::string_view v
     Raise(document, messages.noSemicolon, messages.noSemicolonHasLine);
   }
   std::string name(value.substr(at + 1, semicolon - at - 1));
-  if (Trim(name).empty()) RaiseAtParserLine(document, kEmptyName);
+  if (IsBlankText(name)) RaiseAtParserLine(document, kEmptyName);
   at = semicolon;
   return name;
 }
@@ -128,6 +126,31 @@ bool IsResolvedByMarkup(std::string_view name) {
          name == "apos" || name == "quot";
 }
 
+// Character references and the predefined entities stand for fixed text: they are written here
+// without a reference object, after the same checks. True when name was one of them. A
+// predefined name declared as an unparsed entity raises unparsed, as an external one external
+// (when given).
+bool AppendFixedReference(TIcXMLDocument* document, const std::string& name,
+                          std::string_view unparsed, std::string_view external, std::string& out) {
+  if (name.starts_with('#')) {
+    if (const std::optional<char> byte = CharReferenceByte(name)) {
+      out += *byte;
+    } else {
+      WriteReference(out, '&', name);
+    }
+    return true;
+  }
+  const std::optional<std::string_view> text = PredefinedEntityText(name);
+  if (!text) return false;
+  const TReferenceKind kind = ReferenceKindOf(name, document);
+  if (kind == TReferenceKind::UnparsedEntity) Raise(document, unparsed, false);
+  if (!external.empty() && kind == TReferenceKind::ExternalParsedEntity) {
+    Raise(document, external, false);
+  }
+  out += *text;
+  return true;
+}
+
 }  // namespace
 
 TIcBoundParser& ParserOf(const TIcXMLDocument* document) {
@@ -146,7 +169,7 @@ void RaiseAtParserLine(const TIcXMLDocument* document, std::string_view message)
 std::string ApplyBaseRule(TIcXMLDocument* document, std::string_view value,
                           TExpansionBudget& budget) {
   std::string out;
-  out.reserve(kInitialCapacity);
+  out.reserve(value.size());
   char previous = '\0';
   for (std::size_t at = 0; CopyRun(value, at, kWhiteOrReference, out, previous); ++at) {
     const char c = value[at];
@@ -158,7 +181,7 @@ std::string ApplyBaseRule(TIcXMLDocument* document, std::string_view value,
       const std::string name = ReadReferenceName(document, value, at, kTextMessages);
       if (budget.KeepsReferencesForMarkup() && IsResolvedByMarkup(name)) {
         WriteReference(out, '&', name);
-      } else {
+      } else if (!AppendFixedReference(document, name, kTextUnparsed, {}, out)) {
         bool resolved = false;
         auto reference = MakeResolvedReference(document, name, budget, resolved);
         if (resolved) {
@@ -176,7 +199,7 @@ std::string ApplyBaseRule(TIcXMLDocument* document, std::string_view value,
 std::string ApplyTextRule(TIcXMLText& text, std::string_view value, TExpansionBudget& budget) {
   TIcXMLDocument* document = text.ownerDocument();
   std::string out;
-  out.reserve(kInitialCapacity);
+  out.reserve(value.size());
   // The document of the last entity that held markup; it lives until the next one or the end.
   std::unique_ptr<TIcXMLDocument> entityDocument;
   for (std::size_t at = 0; at < value.size(); ++at) {
@@ -188,6 +211,7 @@ std::string ApplyTextRule(TIcXMLText& text, std::string_view value, TExpansionBu
     out.append(value.substr(at, ampersand - at));
     at = ampersand;
     const std::string name = ReadReferenceName(document, value, at, kTextMessages);
+    if (AppendFixedReference(document, name, kTextUnparsed, {}, out)) continue;
     bool resolved = false;
     auto reference = MakeResolvedReference(document, name, budget, resolved);
     if (!resolved) {
@@ -231,7 +255,7 @@ std::string ApplyAttributeRule(TIcXMLDocument* document, std::string_view value,
     value = trimmed;
   }
   std::string out;
-  out.reserve(kInitialCapacity);
+  out.reserve(value.size());
   char previous = '\0';
   for (std::size_t at = 0; CopyRun(value, at, kWhiteReferenceOrLess, out, previous); ++at) {
     const char c = value[at];
@@ -243,18 +267,21 @@ std::string ApplyAttributeRule(TIcXMLDocument* document, std::string_view value,
       Raise(document, kAttrIllegalLt, false);
     } else if (c == '&') {
       const std::string name = ReadReferenceName(document, value, at, kAttrMessages);
-      std::unique_ptr<TIcCustomReference> reference = MakeAmpersandReference(document, name, budget);
-      if (reference->kind() == TReferenceKind::UnparsedEntity) {
-        Raise(document, kAttrUnparsed, false);
-      }
-      if (reference->kind() == TReferenceKind::ExternalParsedEntity) {
-        Raise(document, kAttrExternal, false);
-      }
-      reference->Resolve();
-      if (!reference->nodeValue().empty()) {
-        out += reference->nodeValue();
-      } else {
-        WriteReference(out, '&', name);
+      if (!AppendFixedReference(document, name, kAttrUnparsed, kAttrExternal, out)) {
+        std::unique_ptr<TIcCustomReference> reference =
+            MakeAmpersandReference(document, name, budget);
+        if (reference->kind() == TReferenceKind::UnparsedEntity) {
+          Raise(document, kAttrUnparsed, false);
+        }
+        if (reference->kind() == TReferenceKind::ExternalParsedEntity) {
+          Raise(document, kAttrExternal, false);
+        }
+        reference->Resolve();
+        if (!reference->nodeValue().empty()) {
+          out += reference->nodeValue();
+        } else {
+          WriteReference(out, '&', name);
+        }
       }
     }
     previous = value[at];
@@ -265,7 +292,7 @@ std::string ApplyAttributeRule(TIcXMLDocument* document, std::string_view value,
 std::string ApplyEntityRule(TIcXMLDocument* document, std::string_view value,
                             TExpansionBudget& budget) {
   std::string out;
-  out.reserve(kInitialCapacity);
+  out.reserve(value.size());
   char previous = '\0';
   for (std::size_t at = 0; CopyRun(value, at, kWhiteOrReference, out, previous); ++at) {
     const char c = value[at];
@@ -301,7 +328,7 @@ std::string ApplyEntityRule(TIcXMLDocument* document, std::string_view value,
 std::string ApplyParameterRule(TIcXMLDocument* document, std::string_view value,
                                TExpansionBudget& budget) {
   std::string out;
-  out.reserve(kInitialCapacity);
+  out.reserve(value.size());
   char previous = '\0';
   for (std::size_t at = 0; CopyRun(value, at, kWhiteOrEitherReference, out, previous); ++at) {
     const char c = value[at];

@@ -4,6 +4,7 @@
 #include "xml/xml_parser.h"
 
 #include <stdexcept>
+#include <typeinfo>
 #include <utility>
 
 #include "xml/attr.h"
@@ -68,6 +69,7 @@ bool TIcXMLParser::Read(TXMLStream& stream, TIcXMLDocument& document) {
     FOpen = nullptr;
     FReader = this;
     FTagElement = nullptr;
+    FTagAttributeList.clear();
     FTagAttributes.clear();
     FEntityTexts.Clear();
   };
@@ -186,7 +188,10 @@ TIcXMLDocument& TIcXMLParser::Document() const {
 }
 
 TIcXMLElement* TIcXMLParser::OpenElement() const {
-  return dynamic_cast<TIcXMLElement*>(Stack()->Top());
+  TIcXMLNode* top = Stack()->Top();
+  // The elements this parser creates are of exactly this class; no cast needed to know them.
+  if (top && typeid(*top) == typeid(TIcXMLElement)) return static_cast<TIcXMLElement*>(top);
+  return dynamic_cast<TIcXMLElement*>(top);
 }
 
 void TIcXMLParser::Produce(int kind, std::string_view text) {
@@ -199,6 +204,7 @@ void TIcXMLParser::Produce(int kind, std::string_view text) {
                                              : document.setDocumentElement(std::move(element));
       Stack()->Push(added);
       FTagElement = added;
+      FTagAttributeList.clear();
       FTagAttributes.clear();
       break;
     }
@@ -207,7 +213,7 @@ void TIcXMLParser::Produce(int kind, std::string_view text) {
       break;
     case kProduceCharData:
       // White space between elements makes no node; text outside the root is dropped.
-      if (open != nullptr && !Trim(text).empty())
+      if (open != nullptr && !IsBlankText(text))
         open->appendText(std::make_unique<TIcXMLText>(std::string(text), &document));
       break;
     case kProduceCDataSection:
@@ -259,19 +265,41 @@ void TIcXMLParser::SetTagAttribute(TIcXMLElement& element, std::string_view name
     element.setAttributeMarkup(std::string(name), std::string(value));
     return;
   }
-  // Names match as getAttributeNode matches them: ASCII letters folded.
-  std::string key(name);
-  for (char& c : key) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  // Names match as getAttributeNode matches them: ASCII letters folded. A few are compared in
+  // turn; past that they are indexed, once.
+  constexpr std::size_t kComparedInTurn = 16;
+  const auto key = [](std::string_view text) {
+    std::string folded(text);
+    for (char& c : folded) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return folded;
+  };
+  TIcXMLAttr* found = nullptr;
+  if (FTagAttributeList.size() < kComparedInTurn) {
+    for (TIcXMLAttr* attribute : FTagAttributeList) {
+      if (SameText(attribute->nodeName(), name)) {
+        found = attribute;
+        break;
+      }
+    }
+  } else {
+    if (FTagAttributes.empty()) {
+      for (TIcXMLAttr* attribute : FTagAttributeList)
+        FTagAttributes.emplace(key(attribute->nodeName()), attribute);
+    }
+    const auto entry = FTagAttributes.find(key(name));
+    if (entry != FTagAttributes.end()) found = entry->second;
   }
-  const auto found = FTagAttributes.find(key);
-  if (found != FTagAttributes.end()) {
-    found->second->SetValue(std::string(value), TValueForm::Markup);
+  if (found != nullptr) {
+    found->SetValue(std::string(value), TValueForm::Markup);
     return;
   }
   auto attribute = std::make_unique<TIcXMLAttr>(std::string(name), element.ownerDocument(),
                                                 std::string(value), TValueForm::Markup);
-  FTagAttributes.emplace(std::move(key), element.childNodes().setNamedItem(std::move(attribute)));
+  TIcXMLAttr* added = element.childNodes().setNamedItem(std::move(attribute));
+  FTagAttributeList.push_back(added);
+  if (!FTagAttributes.empty()) FTagAttributes.emplace(key(name), added);
 }
 
 void TIcXMLParser::ProducePair(int kind, std::string_view name, std::string_view value) {

@@ -204,8 +204,10 @@ class TIcXMLParser : public TLexAnalyzer, public TIcBoundParser {
   int FOuterDepth = 0;
   // Elements open in the parse in progress.
   const TOpenElements* FOpen = nullptr;
-  // The element whose start tag is being read, and its attributes by ASCII-lower-cased name.
+  // The element whose start tag is being read and its attributes; for a tag with many, also by
+  // ASCII-lower-cased name.
   TIcXMLElement* FTagElement = nullptr;
+  std::vector<TIcXMLAttr*> FTagAttributeList;
   std::unordered_map<std::string, TIcXMLAttr*> FTagAttributes;
   // Entity texts read in this parse (cleared when it ends).
   TEntityTextCache FEntityTexts;

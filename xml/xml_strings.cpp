@@ -71,6 +71,8 @@ std::string Trim(std::string_view s) {
   return std::string(s.substr(first, last - first));
 }
 
+bool IsBlankText(std::string_view s) { return std::all_of(s.begin(), s.end(), IsTrimmed); }
+
 int CharCode(char c) { return static_cast<unsigned char>(c); }
 
 char* CopyToBuffer(char* dest, std::string_view s, std::size_t maxLength) {

@@ -20,6 +20,8 @@ int CompareText(std::string_view a, std::string_view b);
 bool SameText(std::string_view a, std::string_view b);
 // Removes leading and trailing bytes of value 0x20 and below.
 std::string Trim(std::string_view s);
+// Whether Trim(s) is empty: s holds only bytes of 0x20 and below.
+bool IsBlankText(std::string_view s);
 // The byte value of c (0..255).
 int CharCode(char c);
 // Copies s into dest as a zero-terminated text of at most maxLength characters (dest holds at

@@ -69,6 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"AllPredefined", "&lt;&gt;&quot;&apos;", "<>\"'"},
         ValueCase{"PredefinedNamesAreCaseSensitive", "&AMP;", "&AMP;"},
         ValueCase{"CharacterReferences", "&#65;&#x42;&#X43;", "ABC"},
+        ValueCase{"LineFeedAfterAReferenceThatFollowsCR", "\r&#65;\n&amp;\nb", " A & b"},
         ValueCase{"LowEightBitsOfALargeCode", "&#8364;", "\xAC"},
         ValueCase{"EmptyHexDigitsGiveByteZero", "&#x;", std::string(1, '\0')},
         ValueCase{"EmptyDecimalStaysAsWritten", "&#;", "&#;"},
@@ -160,6 +161,22 @@ TEST(ValueRulesWithoutParserTest, LineErrorsBecomeTheNotAssignedError) {
                                 kNotAssigned));
   EXPECT_TRUE(RaisesParserError([&] { root->appendText(std::make_unique<TIcXMLText>("&", &document)); },
                                 kNotAssigned));
+}
+
+TEST_F(ValueRulesTest, PredefinedNamesDeclaredUnparsedOrExternalAreCheckedAsDeclared) {
+  reader.doctype->DeclareUnparsed("lt", "gif");
+  reader.doctype->DeclareExternal("gt", "chapter.xml");
+  EXPECT_TRUE(RaisesParserError([&] { reader.root->setAttributeMarkup("a", "&lt;"); },
+                                "Reference to an unparsed entity is not allowed in the attribute value."));
+  EXPECT_TRUE(RaisesParserError([&] { reader.root->setAttributeMarkup("a", "&gt;"); },
+                                "Reference to an external entity is not allowed in the attribute value."));
+  EXPECT_TRUE(RaisesParserError(
+      [&] { reader.root->appendText(std::make_unique<TIcXMLText>("&lt;", &reader.document)); },
+      "Reference to an unparsed entity is not allowed in the character data."));
+  TIcXMLText* text =
+      reader.root->appendText(std::make_unique<TIcXMLText>("&gt;", &reader.document));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->nodeValue(), ">");
 }
 
 // --- text rule, through appendText ---
