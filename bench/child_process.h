@@ -20,14 +20,18 @@
 namespace tessaro::bench {
 
 struct ChildRun {
-  double seconds = 0;  // wall time from start to exit
-  long peakKiB = 0;    // the child's peak resident memory
-  std::string output;  // what it wrote to its standard output
+  double seconds = 0;     // wall time from start to exit
+  double cpuSeconds = 0;  // user and system time of the child
+  long peakKiB = 0;       // the child's peak resident memory
+  int exitCode = 0;
+  std::string output;     // what it wrote to its standard output
 };
 
 // Runs argv[0] (searched in PATH) with the arguments; its standard error is discarded unless
-// showErrors. Throws when it can't be started or exits other than with 0.
-inline ChildRun RunChild(const std::vector<std::string>& argv, bool showErrors = false) {
+// showErrors. Throws when it can't be started, or when it exits other than with 0 unless
+// anyExit.
+inline ChildRun RunChild(const std::vector<std::string>& argv, bool showErrors = false,
+                         bool anyExit = false) {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -63,13 +67,16 @@ inline ChildRun RunChild(const std::vector<std::string>& argv, bool showErrors =
   rusage usage{};
   if (::wait4(pid, &status, 0, &usage) != pid) throw std::runtime_error("wait4 failed");
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  if (!WIFEXITED(status) || (!anyExit && WEXITSTATUS(status) != 0)) {
     std::string line;
     for (const std::string& a : argv) line += a + " ";
     throw std::runtime_error("failed (status " + std::to_string(status) + "): " + line);
   }
   run.seconds = elapsed.count();
+  run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   run.peakKiB = usage.ru_maxrss;
+  run.exitCode = WEXITSTATUS(status);
   return run;
 }
 
