@@ -7,29 +7,20 @@
 
 namespace tessaro::xml {
 
-namespace {
-
-void AppendPseudoAttribute(std::string& text, const TIcXMLDocument& document,
-                           std::string_view name) {
-  const TIcXMLAttr* attribute = document.getAttributeNode(name);
-  if (!attribute) return;
-  text += ' ';
-  text += name;
-  text += '=';
-  text += QuotedLiteral(attribute->nodeValue());
-}
-
-}  // namespace
-
 void WriteDocument(TIcXMLDocument& document, TXMLStream& stream) {
   // Fail before anything is written, not at the first element.
   FormatedOutputOf(document);
   document.SetTextJustWritten(false);
-  std::string declaration = "<?xml version=";
-  const std::string version = document.version();
-  declaration += QuotedLiteral(version.empty() ? "1.0" : version);
-  AppendPseudoAttribute(declaration, document, "encoding");
-  AppendPseudoAttribute(declaration, document, "standalone");
+  // The XML declaration holds the document's attributes in their order (version, encoding,
+  // standalone, and whatever else a lenient reading of the declaration kept).
+  std::string declaration = "<?xml";
+  if (!document.getAttributeNode("version")) declaration += " version=\"1.0\"";
+  for (const TIcXMLNode* node = document.firstAttribute(); node; node = node->NextSameType()) {
+    declaration += ' ';
+    declaration += node->nodeName();
+    declaration += '=';
+    declaration += QuotedLiteral(node->nodeValue());
+  }
   declaration += "?>";
   declaration += kLineBreak;
   stream.WriteString(declaration);

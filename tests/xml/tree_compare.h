@@ -43,6 +43,36 @@ inline constexpr TKnownDifference kKnownWriterDifferences[] = {
      "referred to it) are written as one run of character data and read back as one node."},
 };
 
+// Differences of form only: the text differs from the source, the tree read from it does not.
+inline constexpr TKnownDifference kWriterFormDifferences[] = {
+    {"layout",
+     "Markup goes on lines of its own (CR LF) indented by 3 per level, comments, CDATA sections "
+     "and PIs 3 deeper than their siblings; with FormatedOutput off everything starts at the "
+     "indent it was given. Nothing is added next to character data, and the reader keeps no "
+     "whitespace-only text, so the tree does not change."},
+    {"attributes", "' name = \"value\"', always between double quotes."},
+    {"empty-elements",
+     "An element without content is written \"<a/>\", however the source wrote it."},
+    {"references",
+     "Text and attribute values are stored expanded, so entity and character references come "
+     "back as the characters they stood for; only &amp;, &lt; and (in attributes) &quot; are "
+     "written, plus &#n; for bytes a document may not hold and &gt; after \"]]\"."},
+    {"declarations",
+     "Two spaces before EMPTY, ANY and the identifiers of entities, attribute definitions and "
+     "notation identifiers on lines of their own, values lists as \"(a |b )\"; parameter-entity "
+     "references are written as the declarations they expanded to."},
+    {"entity-values",
+     "Literal entity values keep their general-entity references; &, \", %, TAB, LF, CR, a "
+     "space after a space and refused bytes are written as character references, so the "
+     "replacement text reads back unchanged."},
+    {"literals",
+     "Identifiers, attribute defaults and XML declaration values are written between double "
+     "quotes, or between apostrophes when they hold a double quote."},
+    {"xml-declaration",
+     "Always written, with the document's attributes in their order (version, encoding, "
+     "standalone); version=\"1.0\" comes first when the document has no version."},
+};
+
 namespace detail {
 
 inline std::string FoldAttributeValue(std::string value, TAttrType type) {
