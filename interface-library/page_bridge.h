@@ -1,0 +1,74 @@
+#pragma once
+// The page bridge object: a book page calls it by name as window.external (Activate, FlipToPage,
+// OpenLink), and it passes each request on to the viewer window as a posted window message. The
+// viewer fetches the text of a link request afterwards with GetLinkText.
+
+#include <windows.h>
+
+#include <deque>
+#include <string>
+
+#include "VRInterface.h"
+
+namespace tessaro::interface_library {
+
+// The window messages the viewer window answers.
+inline constexpr UINT kActivateMessage = 1132;
+inline constexpr UINT kFlipToPageMessage = 1136;
+inline constexpr UINT kOpenLinkMessage = 2024;
+
+// COM objects delete themselves in Release, never through an interface pointer.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+
+class PageBridge final : public ITessaroInterface {
+ public:
+  // A new object answering riid in *out; E_NOINTERFACE for an interface it lacks, or the error of
+  // loading the type library embedded in this DLL.
+  static HRESULT Create(REFIID riid, void** out);
+
+  PageBridge(const PageBridge&) = delete;
+  PageBridge& operator=(const PageBridge&) = delete;
+
+  // IUnknown
+  STDMETHODIMP QueryInterface(REFIID riid, void** out) override;
+  STDMETHODIMP_(ULONG) AddRef() override;
+  STDMETHODIMP_(ULONG) Release() override;
+
+  // IDispatch, answered from the type library, so names are matched ignoring case and arguments
+  // are converted the usual way (a page's 7.0 becomes the page number 7).
+  STDMETHODIMP GetTypeInfoCount(UINT* count) override;
+  STDMETHODIMP GetTypeInfo(UINT index, LCID locale, ITypeInfo** out) override;
+  STDMETHODIMP GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override;
+  STDMETHODIMP Invoke(DISPID id, REFIID riid, LCID locale, WORD flags, DISPPARAMS* params, VARIANT* result,
+                      EXCEPINFO* exception, UINT* argumentError) override;
+
+  // ITessaroInterface. The page's requests fail with ERROR_INVALID_WINDOW_HANDLE as long as no
+  // host window has been set, or when the window has gone.
+  STDMETHODIMP Activate() override;
+  STDMETHODIMP FlipToPage(LONG page) override;
+  // E_INVALIDARG when window is not a window's handle.
+  STDMETHODIMP SetHostWindow(LONG window) override;
+  STDMETHODIMP GetRequestText(BSTR* text) override;
+  STDMETHODIMP OpenLink(BSTR link) override;
+  // Each OpenLink posts one message and queues its text; each call takes the oldest text still
+  // queued, so quick successive requests are each opened once. With nothing queued, the text
+  // fetched last is given again ("" before any).
+  STDMETHODIMP GetLinkText(BSTR* text) override;
+
+ private:
+  explicit PageBridge(ITypeInfo* typeInfo);
+  ~PageBridge();
+  HRESULT Post(UINT message, WPARAM wParam, const wchar_t* request);
+
+  LONG refs_ = 1;
+  ITypeInfo* typeInfo_;
+  HWND host_ = nullptr;
+  std::wstring request_;
+  std::deque<std::wstring> links_;
+  std::wstring lastLink_;
+};
+
+#pragma GCC diagnostic pop
+
+}  // namespace tessaro::interface_library
