@@ -1,5 +1,5 @@
 // The browser control on Win32: the platform's HTML browser control, created over COM and
-// activated in place in a minimal site (client site, in-place site and frame in one object).
+// activated in place in a site of the browser's own (see browser_site.h).
 #include "platform/win32/ui_win32.h"
 
 #include <ole2.h>
@@ -8,158 +8,24 @@
 
 #include <utility>
 
+#include "platform/win32/browser_site.h"
+#include "platform/win32/com_ref.h"
+
 namespace tessaro::platform::win32 {
 namespace {
 
-// One counted reference to a COM object, released at the end.
-template <typename T>
-class ComRef {
- public:
-  ComRef() = default;
-  ~ComRef() { Reset(); }
-  ComRef(const ComRef&) = delete;
-  ComRef& operator=(const ComRef&) = delete;
-  T* get() const { return object_; }
-  T* operator->() const { return object_; }
-  explicit operator bool() const { return object_ != nullptr; }
-  // For out-parameters: drops what is held and hands out the slot.
-  T** Put() {
-    Reset();
-    return &object_;
-  }
-  void** PutVoid() { return reinterpret_cast<void**>(Put()); }
-  void Reset() {
-    if (object_) object_->Release();
-    object_ = nullptr;
-  }
-
- private:
-  T* object_ = nullptr;
-};
-
-// A BSTR owned until the end.
-class Bstr {
- public:
-  explicit Bstr(const std::wstring& text) : text_(SysAllocStringLen(text.data(), static_cast<UINT>(text.size()))) {}
-  ~Bstr() { SysFreeString(text_); }
-  Bstr(const Bstr&) = delete;
-  Bstr& operator=(const Bstr&) = delete;
-  BSTR get() const { return text_; }
-
- private:
-  BSTR text_;
-};
-
-// COM objects delete themselves in Release, never through an interface pointer, so the interfaces'
-// lack of virtual destructors is as intended.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
-
-// The container side the control talks to. It offers no UI handler and no ambient properties,
-// so the control keeps its default behaviour there.
-class Site final : public IOleClientSite, public IOleInPlaceSite, public IOleInPlaceFrame {
- public:
-  explicit Site(HWND parent) : parent_(parent) {}
-  virtual ~Site() = default;
-
-  // IUnknown
-  STDMETHODIMP QueryInterface(REFIID riid, void** out) override {
-    if (riid == IID_IUnknown || riid == IID_IOleClientSite)
-      *out = static_cast<IOleClientSite*>(this);
-    else if (riid == IID_IOleWindow || riid == IID_IOleInPlaceSite)
-      *out = static_cast<IOleInPlaceSite*>(this);
-    else if (riid == IID_IOleInPlaceUIWindow || riid == IID_IOleInPlaceFrame)
-      *out = static_cast<IOleInPlaceFrame*>(this);
-    else {
-      *out = nullptr;
-      return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&refs_)); }
-  STDMETHODIMP_(ULONG) Release() override {
-    const LONG left = InterlockedDecrement(&refs_);
-    if (left == 0) delete this;
-    return static_cast<ULONG>(left);
-  }
-
-  // IOleClientSite
-  STDMETHODIMP SaveObject() override { return E_NOTIMPL; }
-  STDMETHODIMP GetMoniker(DWORD, DWORD, IMoniker** out) override {
-    *out = nullptr;
-    return E_NOTIMPL;
-  }
-  STDMETHODIMP GetContainer(IOleContainer** out) override {
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  STDMETHODIMP ShowObject() override { return S_OK; }
-  STDMETHODIMP OnShowWindow(BOOL) override { return S_OK; }
-  STDMETHODIMP RequestNewObjectLayout() override { return E_NOTIMPL; }
-
-  // IOleWindow
-  STDMETHODIMP GetWindow(HWND* out) override {
-    *out = parent_;
-    return S_OK;
-  }
-  STDMETHODIMP ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
-
-  // IOleInPlaceSite
-  STDMETHODIMP CanInPlaceActivate() override { return S_OK; }
-  STDMETHODIMP OnInPlaceActivate() override { return S_OK; }
-  STDMETHODIMP OnUIActivate() override { return S_OK; }
-  STDMETHODIMP GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** document, LPRECT position,
-                                LPRECT clip, LPOLEINPLACEFRAMEINFO info) override {
-    *frame = this;
-    AddRef();
-    *document = nullptr;
-    GetClientRect(parent_, position);
-    GetClientRect(parent_, clip);
-    info->fMDIApp = FALSE;
-    info->hwndFrame = parent_;
-    info->haccel = nullptr;
-    info->cAccelEntries = 0;
-    return S_OK;
-  }
-  STDMETHODIMP Scroll(SIZE) override { return E_NOTIMPL; }
-  STDMETHODIMP OnUIDeactivate(BOOL) override { return S_OK; }
-  STDMETHODIMP OnInPlaceDeactivate() override { return S_OK; }
-  STDMETHODIMP DiscardUndoState() override { return E_NOTIMPL; }
-  STDMETHODIMP DeactivateAndUndo() override { return E_NOTIMPL; }
-  STDMETHODIMP OnPosRectChange(LPCRECT) override { return S_OK; }
-
-  // IOleInPlaceUIWindow
-  STDMETHODIMP GetBorder(LPRECT) override { return E_NOTIMPL; }
-  STDMETHODIMP RequestBorderSpace(LPCBORDERWIDTHS) override { return E_NOTIMPL; }
-  STDMETHODIMP SetBorderSpace(LPCBORDERWIDTHS) override { return E_NOTIMPL; }
-  STDMETHODIMP SetActiveObject(IOleInPlaceActiveObject*, LPCOLESTR) override { return S_OK; }
-
-  // IOleInPlaceFrame
-  STDMETHODIMP InsertMenus(HMENU, LPOLEMENUGROUPWIDTHS) override { return E_NOTIMPL; }
-  STDMETHODIMP SetMenu(HMENU, HOLEMENU, HWND) override { return S_OK; }
-  STDMETHODIMP RemoveMenus(HMENU) override { return E_NOTIMPL; }
-  STDMETHODIMP SetStatusText(LPCOLESTR) override { return S_OK; }
-  STDMETHODIMP EnableModeless(BOOL) override { return S_OK; }
-  STDMETHODIMP TranslateAccelerator(LPMSG, WORD) override { return S_FALSE; }
-
- private:
-  HWND parent_;
-  LONG refs_ = 1;
-};
-
-#pragma GCC diagnostic pop
-
 class ComBrowser final : public HostedBrowser {
  public:
-  explicit ComBrowser(HWND parent) : site_(new Site(parent)) {
+  explicit ComBrowser(std::unique_ptr<BrowserSite> site) : site_(std::move(site)) {
+    const HWND parent = site_->Parent();
     if (FAILED(CoCreateInstance(CLSID_WebBrowser, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject, object_.PutVoid())))
       throw BrowserError("the browser control can't be created");
-    object_->SetClientSite(site_);
+    site_->SetControl(object_.get());
+    object_->SetClientSite(site_.get());
     OleSetContainedObject(object_.get(), TRUE);
     RECT client{};
     GetClientRect(parent, &client);
-    object_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site_, 0, parent, &client);
+    object_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site_.get(), 0, parent, &client);
     if (FAILED(object_->QueryInterface(IID_IWebBrowser2, browser_.PutVoid())))
       throw BrowserError("the browser control has no IWebBrowser2");
   }
@@ -169,9 +35,9 @@ class ComBrowser final : public HostedBrowser {
     if (SUCCEEDED(object_->QueryInterface(IID_IOleInPlaceObject, inPlace.PutVoid()))) inPlace->InPlaceDeactivate();
     object_->Close(OLECLOSE_NOSAVE);
     object_->SetClientSite(nullptr);
+    site_->SetControl(nullptr);
     browser_.Reset();
     object_.Reset();
-    site_->Release();
   }
 
   ComBrowser(const ComBrowser&) = delete;
@@ -224,7 +90,7 @@ class ComBrowser final : public HostedBrowser {
     return SUCCEEDED(dispatch->QueryInterface(IID_IHTMLDocument2, document.PutVoid())) && document;
   }
 
-  Site* site_;  // one reference of our own, released last
+  std::unique_ptr<BrowserSite> site_;  // outlives the control, which may call it until closed
   ComRef<IOleObject> object_;
   ComRef<IWebBrowser2> browser_;
   ExternalHandler external_;
@@ -232,6 +98,12 @@ class ComBrowser final : public HostedBrowser {
 
 }  // namespace
 
-std::unique_ptr<HostedBrowser> MakeBrowser(HWND parent) { return std::make_unique<ComBrowser>(parent); }
+std::unique_ptr<HostedBrowser> MakeBrowser(HWND parent) {
+  return std::make_unique<ComBrowser>(std::make_unique<BrowserSite>(parent));
+}
+
+std::unique_ptr<HostedBrowser> MakeBrowser(std::unique_ptr<BrowserSite> site) {
+  return std::make_unique<ComBrowser>(std::move(site));
+}
 
 }  // namespace tessaro::platform::win32

@@ -27,7 +27,11 @@ class HostedBrowser : public Browser {
  public:
   virtual void Resize(const RECT& client) = 0;
 };
+class BrowserSite;
 std::unique_ptr<HostedBrowser> MakeBrowser(HWND parent);
+// The control hosted in a site of the caller's (the viewer's UI-handling host); the site's parent
+// window is the control's.
+std::unique_ptr<HostedBrowser> MakeBrowser(std::unique_ptr<BrowserSite> site);
 
 std::unique_ptr<Window> MakeWindow(WindowEvents& events);
 std::unique_ptr<launcher::ExtractionProgress> MakeProgressDialog();
