@@ -1,11 +1,17 @@
 #include "page_bridge.h"
 
+#include <commctrl.h>
+
 #include <new>
 
 #include "module.h"
 
 namespace tessaro::interface_library {
 namespace {
+
+// Marks the window served by a bridge, and tags link texts sent to it.
+constexpr wchar_t kServedProperty[] = L"TessaroPageBridge";
+constexpr ULONG_PTR kLinkTextTag = 0x4B4C5154;
 
 HRESULT ToBstr(const std::wstring& text, BSTR* out) {
   if (!out) return E_POINTER;
@@ -40,6 +46,7 @@ HRESULT PageBridge::Create(REFIID riid, void** out) {
 PageBridge::PageBridge(ITypeInfo* typeInfo) : typeInfo_(typeInfo) { AddModuleReference(); }
 
 PageBridge::~PageBridge() {
+  StopServing();
   typeInfo_->Release();
   ReleaseModuleReference();
 }
@@ -109,17 +116,64 @@ STDMETHODIMP PageBridge::SetHostWindow(LONG window) {
   HWND handle = reinterpret_cast<HWND>(static_cast<LONG_PTR>(window));
   if (!handle || !IsWindow(handle)) return E_INVALIDARG;
   host_ = handle;
+  if (served_ != handle) {
+    StopServing();
+    if (GetWindowThreadProcessId(handle, nullptr) == GetCurrentThreadId() && !GetPropW(handle, kServedProperty))
+      Serve(handle);
+  }
   return S_OK;
+}
+
+void PageBridge::Serve(HWND window) {
+  if (!SetWindowSubclass(window, HostWindowProc, reinterpret_cast<UINT_PTR>(this), reinterpret_cast<DWORD_PTR>(this)))
+    return;
+  SetPropW(window, kServedProperty, reinterpret_cast<HANDLE>(this));
+  served_ = window;
+}
+
+void PageBridge::StopServing() {
+  if (!served_) return;
+  if (IsWindow(served_)) {
+    RemoveWindowSubclass(served_, HostWindowProc, reinterpret_cast<UINT_PTR>(this));
+    if (GetPropW(served_, kServedProperty) == reinterpret_cast<HANDLE>(this)) RemovePropW(served_, kServedProperty);
+  }
+  served_ = nullptr;
+}
+
+LRESULT CALLBACK PageBridge::HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                            DWORD_PTR data) {
+  auto* self = reinterpret_cast<PageBridge*>(data);
+  if (message == WM_COPYDATA) {
+    const auto* copy = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+    if (copy && copy->dwData == kLinkTextTag) {
+      const auto* text = static_cast<const wchar_t*>(copy->lpData);
+      self->links_.emplace_back(text ? std::wstring(text, copy->cbData / sizeof(wchar_t)) : std::wstring());
+      return TRUE;
+    }
+  } else if (message == WM_NCDESTROY) {
+    self->StopServing();
+  }
+  return DefSubclassProc(window, message, wParam, lParam);
 }
 
 STDMETHODIMP PageBridge::GetRequestText(BSTR* text) { return ToBstr(request_, text); }
 
 STDMETHODIMP PageBridge::OpenLink(BSTR link) {
+  if (!host_ || !IsWindow(host_)) return HRESULT_FROM_WIN32(ERROR_INVALID_WINDOW_HANDLE);
+  std::wstring text = link ? std::wstring(link, SysStringLen(link)) : std::wstring();
   // The text is queued before posting: the window may fetch it as soon as the message is out.
-  links_.emplace_back(link ? std::wstring(link, SysStringLen(link)) : std::wstring());
-  const HRESULT hr = Post(kOpenLinkMessage, 0, L"OpenLink");
-  if (FAILED(hr)) links_.pop_back();
-  return hr;
+  if (served_ == host_) {
+    links_.push_back(std::move(text));
+    const HRESULT hr = Post(kOpenLinkMessage, 0, L"OpenLink");
+    if (FAILED(hr)) links_.pop_back();
+    return hr;
+  }
+  COPYDATASTRUCT copy{kLinkTextTag, static_cast<DWORD>(text.size() * sizeof(wchar_t)), text.data()};
+  DWORD_PTR taken = FALSE;
+  if (!SendMessageTimeoutW(host_, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy), SMTO_ABORTIFHUNG, 10000, &taken) ||
+      taken != TRUE)
+    return HRESULT_FROM_WIN32(ERROR_NOT_SUPPORTED);
+  return Post(kOpenLinkMessage, 0, L"OpenLink");
 }
 
 STDMETHODIMP PageBridge::GetLinkText(BSTR* text) {

@@ -2,6 +2,11 @@
 // The page bridge object: a book page calls it by name as window.external (Activate, FlipToPage,
 // OpenLink), and it passes each request on to the viewer window as a posted window message. The
 // viewer fetches the text of a link request afterwards with GetLinkText.
+//
+// Link texts are kept by the bridge that serves the host window: the first bridge given the
+// window on the window's own thread (the viewer's). Any other bridge, in the viewer or in another
+// program, hands its link text to that one (WM_COPYDATA) before posting the request, so the viewer
+// finds the text whoever asked.
 
 #include <windows.h>
 
@@ -51,6 +56,7 @@ class PageBridge final : public ITessaroInterface {
   STDMETHODIMP SetHostWindow(LONG window) override;
   STDMETHODIMP GetRequestText(BSTR* text) override;
   STDMETHODIMP OpenLink(BSTR link) override;
+  // Fails with ERROR_NOT_SUPPORTED when the host window has no bridge to keep the text.
   // Each OpenLink posts one message and queues its text; each call takes the oldest text still
   // queued, so quick successive requests are each opened once. With nothing queued, the text
   // fetched last is given again ("" before any).
@@ -60,10 +66,15 @@ class PageBridge final : public ITessaroInterface {
   explicit PageBridge(ITypeInfo* typeInfo);
   ~PageBridge();
   HRESULT Post(UINT message, WPARAM wParam, const wchar_t* request);
+  void Serve(HWND window);
+  void StopServing();
+  static LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                         DWORD_PTR data);
 
   LONG refs_ = 1;
   ITypeInfo* typeInfo_;
   HWND host_ = nullptr;
+  HWND served_ = nullptr;  // the host window whose link texts this bridge keeps
   std::wstring request_;
   std::deque<std::wstring> links_;
   std::wstring lastLink_;

@@ -43,6 +43,8 @@ class ComBrowser final : public HostedBrowser {
   ComBrowser(const ComBrowser&) = delete;
   ComBrowser& operator=(const ComBrowser&) = delete;
 
+  BrowserSite& Site() override { return *site_; }
+
   void Resize(const RECT& client) override {
     ComRef<IOleInPlaceObject> inPlace;
     if (SUCCEEDED(object_->QueryInterface(IID_IOleInPlaceObject, inPlace.PutVoid())))

@@ -22,12 +22,15 @@ inline std::wstring Wide(const std::u16string& text) { return std::wstring(text.
 // Handles every message waiting for the thread; a WM_QUIT is put back for the outer loop.
 void DrainMessages();
 
+class BrowserSite;
+
 // The browser control, activated in place inside parent; Resize fits it to a client rectangle.
 class HostedBrowser : public Browser {
  public:
   virtual void Resize(const RECT& client) = 0;
+  // The container side the control talks to, owned by this browser.
+  virtual BrowserSite& Site() = 0;
 };
-class BrowserSite;
 std::unique_ptr<HostedBrowser> MakeBrowser(HWND parent);
 // The control hosted in a site of the caller's (the viewer's UI-handling host); the site's parent
 // window is the control's.

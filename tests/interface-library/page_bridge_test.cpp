@@ -194,6 +194,34 @@ TEST_F(PageBridgeTest, EachLinkRequestIsFetchedOnceInOrder) {
   bridge->Release();
 }
 
+TEST_F(PageBridgeTest, LinkTextFromAnotherBridgeIsKeptByTheBridgeServingTheWindow) {
+  ITessaroInterface* viewerBridge = NewBridge();  // the first given the window, on its thread
+  ITessaroInterface* pageBridge = NewBridge();
+  ASSERT_NE(viewerBridge, nullptr);
+  ASSERT_NE(pageBridge, nullptr);
+  ASSERT_EQ(viewerBridge->SetHostWindow(HostHandle()), S_OK);
+  ASSERT_EQ(pageBridge->SetHostWindow(HostHandle()), S_OK);
+  BSTR link = SysAllocString(L"LinkToUrl:media/clip.avi");
+  EXPECT_EQ(pageBridge->OpenLink(link), S_OK);
+  SysFreeString(link);
+  EXPECT_EQ(NextPosted().message, 2024u);
+  BSTR text = nullptr;
+  ASSERT_EQ(viewerBridge->GetLinkText(&text), S_OK);
+  EXPECT_EQ(Take(text), L"LinkToUrl:media/clip.avi");
+  pageBridge->Release();
+  viewerBridge->Release();
+
+  // Once the serving bridge is gone, the next one given the window serves it.
+  ITessaroInterface* next = NewBridge();
+  ASSERT_EQ(next->SetHostWindow(HostHandle()), S_OK);
+  link = SysAllocString(L"LinkToId:intro");
+  EXPECT_EQ(next->OpenLink(link), S_OK);
+  SysFreeString(link);
+  ASSERT_EQ(next->GetLinkText(&text), S_OK);
+  EXPECT_EQ(Take(text), L"LinkToId:intro");
+  next->Release();
+}
+
 TEST_F(PageBridgeTest, WithoutAHostWindowRequestsFailAndNothingIsQueued) {
   ITessaroInterface* bridge = NewBridge();
   ASSERT_NE(bridge, nullptr);
