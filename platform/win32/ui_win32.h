@@ -37,6 +37,8 @@ std::unique_ptr<HostedBrowser> MakeBrowser(HWND parent);
 std::unique_ptr<HostedBrowser> MakeBrowser(std::unique_ptr<BrowserSite> site);
 
 std::unique_ptr<Window> MakeWindow(WindowEvents& events);
+// The viewer's window: its browser is hosted in the viewer's host (browser/win32/custom_web_browser.h).
+std::unique_ptr<Window> MakeViewerWindow(WindowEvents& events);
 std::unique_ptr<launcher::ExtractionProgress> MakeProgressDialog();
 
 }  // namespace tessaro::platform::win32

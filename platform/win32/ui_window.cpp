@@ -3,6 +3,8 @@
 // included) before it is dispatched to them.
 #include "platform/win32/ui_win32.h"
 
+#include "browser/win32/custom_web_browser.h"
+
 namespace tessaro::platform::win32 {
 namespace {
 
@@ -11,7 +13,9 @@ constexpr UINT_PTR kTimerId = 1;
 
 class Win32BookWindow final : public Window {
  public:
-  explicit Win32BookWindow(WindowEvents& events) : events_(events) {
+  // viewerHost: the browser sits in the viewer's host (its own UI handler, ambient properties and
+  // the page's external object) instead of the plain site.
+  Win32BookWindow(WindowEvents& events, bool viewerHost) : events_(events) {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
@@ -26,7 +30,7 @@ class Win32BookWindow final : public Window {
     if (!hwnd_) throw std::runtime_error("the book window can't be created");
     edit_ = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 24,
                             32, 121, 21, hwnd_, nullptr, instance, nullptr);
-    browser_ = MakeBrowser(hwnd_);
+    browser_ = viewerHost ? MakeBrowser(std::make_unique<browser::win32::TCustomWebBrowser>(hwnd_)) : MakeBrowser(hwnd_);
     FitBrowser();
     hook_ = SetWindowsHookExW(WH_GETMESSAGE, MessageHook, nullptr, GetCurrentThreadId());
   }
@@ -206,6 +210,10 @@ class Win32BookWindow final : public Window {
 
 }  // namespace
 
-std::unique_ptr<Window> MakeWindow(WindowEvents& events) { return std::make_unique<Win32BookWindow>(events); }
+std::unique_ptr<Window> MakeWindow(WindowEvents& events) { return std::make_unique<Win32BookWindow>(events, false); }
+
+std::unique_ptr<Window> MakeViewerWindow(WindowEvents& events) {
+  return std::make_unique<Win32BookWindow>(events, true);
+}
 
 }  // namespace tessaro::platform::win32
