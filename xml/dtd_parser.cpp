@@ -9,8 +9,10 @@
 
 #include "xml/character_data.h"
 #include "xml/content_model_parser.h"
+#include "xml/declaration_lookup.h"
 #include "xml/document.h"
 #include "xml/document_type.h"
+#include "xml/entity_decl.h"
 #include "xml/lex_messages.h"
 #include "xml/parser_error.h"
 #include "xml/pi.h"
@@ -93,6 +95,12 @@ void TDTDParser::NextToken() { ScanDTDToken(); }
 
 std::optional<std::string> TDTDParser::ResolveParameterEntity(std::string_view name) {
   return tessaro::xml::ResolveParameterEntity(TargetDocument(), name);
+}
+
+bool TDTDParser::IsExternalParameterEntity(std::string_view name) {
+  const TIcDeclarationLookup* declarations = DeclarationsOf(TargetDocument());
+  const TIcCustomEntityDecl* entity = declarations ? declarations->getEntityDecl(name) : nullptr;
+  return dynamic_cast<const TIcPEntityDecl*>(entity) != nullptr && !entity->IsInternal();
 }
 
 // --- declarations ---

@@ -58,6 +58,7 @@ class TDTDParser : public TLexAnalyzer {
   void ProducePair(int kind, std::string_view name, std::string_view value) override;
   // Through the target document's entity declarations (TIcPEntityReference).
   std::optional<std::string> ResolveParameterEntity(std::string_view name) override;
+  bool IsExternalParameterEntity(std::string_view name) override;
 
  private:
   TIcDocumentType& DocumentType() const;

@@ -320,8 +320,11 @@ void TLexAnalyzer::ExpandParameterEntity() {
   std::optional<std::string> value = ResolveParameterEntity(name);
   if (!value) Error(FormatMessage(LexMessage::ParameterEntityNotDeclared, name));
   if (ReadingReplacementText()) Error(FormatMessage(LexMessage::NestedParameterEntity, name));
+  const bool textDeclaration = value->starts_with("<?xml") && IsExternalParameterEntity(name);
   BeginReplacementText(std::move(*value));
   MatchText(";");
+  // An external entity's text may open with a text declaration; it declares nothing itself.
+  if (textDeclaration && FToken.Code == kTokXMLDeclStart) ParseTextDecl();
   FPrevToken = previous;
 }
 

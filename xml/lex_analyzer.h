@@ -212,6 +212,9 @@ class TLexAnalyzer {
   // The replacement text of the parameter entity name, or nullopt when it is not declared. The
   // parsers resolve through the target document's declarations.
   virtual std::optional<std::string> ResolveParameterEntity(std::string_view name) = 0;
+  // Whether name is a parameter entity read from an external resource, whose text may open with
+  // a text declaration. None here.
+  virtual bool IsExternalParameterEntity(std::string_view) { return false; }
 
   // Makes a token current without scanning (the external-entity mode starts after ">").
   void SetCurrentToken(const TSTEntry& token) { FToken = token; }

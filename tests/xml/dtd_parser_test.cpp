@@ -258,6 +258,25 @@ TEST(DTDParserTest, ExternalEntityReadWithItsSystemIdentifierLowerCased) {
   EXPECT_EQ(entity->nodeValue(), "Chapter <b>one</b>");
 }
 
+TEST(DTDParserTest, ExternalParameterEntityOpeningWithATextDeclaration) {
+  tessaro::test::TempFolder folder;
+  folder.WriteFile("names.mod", "<?xml version='1.0' encoding='UTF-8'?>\n<!ELEMENT name ANY>");
+  TDTDDocument dtd;
+  dtd.Read("<!ENTITY % names SYSTEM '" + (folder / "names.mod") + "'>\n%names;\n<!ELEMENT b ANY>");
+  EXPECT_NE(dtd.doctype->getElementDecl("name"), nullptr);
+  EXPECT_NE(dtd.doctype->getElementDecl("b"), nullptr);
+
+  // The declaration is read as a text declaration: a standalone one is refused, and an internal
+  // entity has none.
+  folder.WriteFile("alone.mod", "<?xml version='1.0' encoding='UTF-8' standalone='yes'?>");
+  TDTDDocument alone;
+  EXPECT_THROW(alone.Read("<!ENTITY % m SYSTEM '" + (folder / "alone.mod") + "'>\n%m;"),
+               EIcXMLParserError);
+  TDTDDocument internal;
+  internal.Read("<!ENTITY % m \"<?xml version='1.0' encoding='UTF-8'?>\">\n%m;<!ELEMENT c ANY>");
+  EXPECT_EQ(internal.doctype->getElementDecl("c"), nullptr);
+}
+
 TEST(DTDParserTest, CommentsAndInstructionsJoinTheDeclarations) {
   TDTDDocument dtd;
   dtd.Read("<?xml version='1.0' encoding='UTF-8'?>\n<!-- books -->\n<?note keep this?>\n"
