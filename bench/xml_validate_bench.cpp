@@ -13,6 +13,7 @@
 //
 // usage: xml_validate_bench [--runs N]
 //        xml_validate_bench --child parse|validate FILE    (one reading, as the comparison runs it)
+//        xml_validate_bench --write ids N|attributes FILE  (only writes a document, to profile)
 
 #include <cstdint>
 #include <cstdio>
@@ -266,6 +267,14 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--child" && i + 2 < argc) return RunOurs(argv[i + 1], argv[i + 2]);
+    if (arg == "--write" && i + 3 < argc && std::string(argv[i + 1]) == "ids") {
+      WriteIdDocument(argv[i + 3], std::atoi(argv[i + 2]));
+      return 0;
+    }
+    if (arg == "--write" && i + 2 < argc && std::string(argv[i + 1]) == "attributes") {
+      WriteAttributeDocument(argv[i + 2], 2000);
+      return 0;
+    }
     if (arg == "--runs" && i + 1 < argc) {
       runs = std::max(1, std::atoi(argv[++i]));
     } else {

@@ -13,8 +13,9 @@ TIcXMLAttr::TIcXMLAttr(const std::string& name, TIcXMLDocument* ownerDocument, s
 
 TAttrType TIcXMLAttr::DeclaredType() const {
   const TIcXMLNode* parent = parentNode();
+  if (!parent) return TAttrType::CDATA;
   const TIcDeclarationLookup* declarations = DeclarationsOf(ownerDocument());
-  if (!parent || !declarations) return TAttrType::CDATA;
+  if (!declarations) return TAttrType::CDATA;
   return declarations->DeclaredAttributeType(parent->nodeName(), nodeName())
       .value_or(TAttrType::CDATA);
 }

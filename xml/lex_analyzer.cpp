@@ -162,10 +162,18 @@ void TLexAnalyzer::ReadRun(const TStopBytes& stops, std::string& out) {
   // The step-back memory keeps the last bytes read: the run's tail, in one or two pieces.
   const std::size_t kept = std::min(count, kRecentSize);
   const char* tail = p - kept;
-  const std::size_t first = std::min(kept, kRecentSize - FRecentEnd);
-  std::copy(tail, tail + first, FRecent.begin() + static_cast<std::ptrdiff_t>(FRecentEnd));
-  std::copy(tail + first, p, FRecent.begin());
-  FRecentEnd = (FRecentEnd + kept) % kRecentSize;
+  if (kept <= 16) {
+    // Short runs (names, mostly) byte by byte: cheaper than two copies.
+    for (const char* q = tail; q != p; ++q) {
+      FRecent[FRecentEnd] = *q;
+      FRecentEnd = (FRecentEnd + 1) % kRecentSize;
+    }
+  } else {
+    const std::size_t first = std::min(kept, kRecentSize - FRecentEnd);
+    std::copy(tail, tail + first, FRecent.begin() + static_cast<std::ptrdiff_t>(FRecentEnd));
+    std::copy(tail + first, p, FRecent.begin());
+    FRecentEnd = (FRecentEnd + kept) % kRecentSize;
+  }
   FRecentCount = std::min(kRecentSize, FRecentCount + kept);
   FCurChar = p[-1];
 }

@@ -65,9 +65,9 @@ void TLexAnalyzer::SetScannedToken(std::string_view text, int code) {
 }
 
 void TLexAnalyzer::SetMarkupToken(std::string_view text, int codeIfNew) {
-  THandle handle = FSymTab->LookupMarkup(text);
-  if (handle == kNoHandle) handle = FSymTab->Insert(text, codeIfNew);
-  FToken = FSymTab->Entry(handle);
+  TSTEntry entry = FSymTab->MarkupEntry(text);
+  if (entry.Handle == kNoHandle) entry = FSymTab->InsertEntry(text, codeIfNew);
+  FToken = entry;
 }
 
 void TLexAnalyzer::SetSingleCharToken(char c) {

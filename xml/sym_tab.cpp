@@ -135,6 +135,19 @@ THandle TSymTab::Lookup(std::string_view text) const { return Find(text, false);
 
 THandle TSymTab::LookupMarkup(std::string_view text) const { return Find(text, true); }
 
+TSTEntry TSymTab::MarkupEntry(std::string_view text) const {
+  if (text.empty() || text.size() > 3) return Entry(Find(text, true));
+  std::uint32_t key = static_cast<std::uint32_t>(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i)
+    key |= static_cast<std::uint32_t>(static_cast<unsigned char>(text[i])) << (8 * (i + 1));
+  TRemembered& slot = remembered_[static_cast<std::size_t>(Hash(text))];
+  if (slot.key == key) return slot.entry;
+  const THandle handle = Find(text, true);
+  if (handle == kNoHandle) return {};
+  slot = TRemembered{key, Entry(handle)};
+  return slot.entry;
+}
+
 TSTEntry TSymTab::Entry(THandle handle) const {
   if (handle < 0) return {};
   const auto bucketIndex = static_cast<std::size_t>(handle % 256);

@@ -4,6 +4,7 @@
 // the lexer scans is added as a new entry, so the table grows with the document and is released
 // as a whole when the parse is over. Entry texts never move, so a token may point at its text.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -46,6 +47,10 @@ class TSymTab {
   // entries are kept in a short list of their own per bucket, so this stays fast however large
   // the table grows.
   THandle LookupMarkup(std::string_view text) const;
+  // LookupMarkup's entry as a token; the end-of-input token when there is none. The scanners ask
+  // for the same few texts all the time ("<", ">", "</", "="), so texts of up to three bytes are
+  // remembered once found: the first match never changes, as entries are only ever appended.
+  TSTEntry MarkupEntry(std::string_view text) const;
 
   // The entry of a handle as a token. A handle that this table did not give yields the
   // end-of-input token (empty text, code 400, handle -1).
@@ -82,6 +87,12 @@ class TSymTab {
   THandle Find(std::string_view text, bool markupOnly) const;
 
   std::vector<TBucket> buckets_;
+  // One remembered markup entry per bucket: its text's bytes and length packed, 0 for none.
+  struct TRemembered {
+    std::uint32_t key = 0;
+    TSTEntry entry;
+  };
+  mutable std::array<TRemembered, kBucketCount> remembered_{};
   // Texts live in large blocks so that an entry costs its bytes plus one zero, not an
   // allocation of its own; a long text gets a block to itself.
   std::vector<std::unique_ptr<char[]>> blocks_;

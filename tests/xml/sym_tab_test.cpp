@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace tessaro::xml {
@@ -88,6 +89,31 @@ TEST(SymTabTest, MarkupLookupStaysOnKeywordsInACrowdedBucket) {
   const THandle late = table.Insert("<x", 401);
   EXPECT_EQ(table.Entry(table.LookupMarkup("<")).Code, 261);
   EXPECT_EQ(table.LookupMarkup("<X"), late);
+}
+
+// The remembered short texts must answer as the lookup does, also for texts first missing and
+// inserted later, texts in another letter case, and scanned texts of the same bytes.
+TEST(SymTabTest, MarkupEntryAnswersAsTheLookup) {
+  TSymTab table;
+  const auto same = [&table](std::string_view text) {
+    const TSTEntry entry = table.MarkupEntry(text);
+    const THandle handle = table.LookupMarkup(text);
+    return entry.Handle == handle && entry.Text == table.Entry(handle).Text &&
+           entry.Code == table.Entry(handle).Code;
+  };
+  table.Insert("zz", kTokName);
+  for (int round = 0; round < 2; ++round) {
+    for (const std::string_view text :
+         {"<", "</", "]]>", "=", "q", "Q", "zz", "<!DOCTYPE", "<!doctype"}) {
+      EXPECT_TRUE(same(text)) << text << " round " << round;
+    }
+    if (round == 0) {
+      table.Insert("=", '=');
+      table.Insert("q", 'q');
+    }
+  }
+  EXPECT_EQ(table.MarkupEntry("Q").Text, "q");
+  EXPECT_EQ(table.MarkupEntry("zz").Handle, kNoHandle);
 }
 
 TEST(SymTabTest, TextsStayInPlaceAsTheTableGrows) {
