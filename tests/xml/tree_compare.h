@@ -32,8 +32,9 @@ struct TKnownDifference {
 inline constexpr TKnownDifference kKnownWriterDifferences[] = {
     {"attribute-whitespace",
      "Attribute values are written with only &, < and \" escaped. A TAB, LF or CR that a "
-     "character reference put into a value is written as it is and read back as a space (and, "
-     "for a type other than CDATA, folded with its neighbours and trimmed)."},
+     "character reference (or an unresolved reference kept as written) put into a value is "
+     "written as it is and read back as a space, CR LF as one (and, for a type other than "
+     "CDATA, folded with its neighbours and trimmed)."},
     {"external-subset-declarations",
      "A document type with a public or system identifier is written with an empty internal "
      "subset (\" []>\"): the declarations of its internal subset are not written, and those of "
@@ -75,9 +76,14 @@ inline constexpr TKnownDifference kWriterFormDifferences[] = {
 
 namespace detail {
 
-inline std::string FoldAttributeValue(std::string value, TAttrType type) {
-  for (char& c : value) {
-    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+// The attribute rule's white space, as it applies to a value read again: TAB, CR and LF become
+// spaces, CR LF one space.
+inline std::string FoldAttributeValue(const std::string& raw, TAttrType type) {
+  std::string value;
+  for (std::size_t at = 0; at < raw.size(); ++at) {
+    const char c = raw[at];
+    if (c == '\n' && at > 0 && raw[at - 1] == '\r') continue;
+    value += c == '\t' || c == '\n' || c == '\r' ? ' ' : c;
   }
   if (type == TAttrType::CDATA) return value;
   std::string out;
