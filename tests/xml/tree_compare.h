@@ -39,6 +39,9 @@ inline constexpr TKnownDifference kKnownWriterDifferences[] = {
      "A document type with a public or system identifier is written with an empty internal "
      "subset (\" []>\"): the declarations of its internal subset are not written, and those of "
      "the external subset come back only when the reader finds the subset again."},
+    {"blank-pi-data",
+     "A PI is written with its data only when the data is not blank after trimming (bytes of "
+     "0x20 and below at either end), so data of nothing but such bytes reads back empty."},
     {"adjacent-text",
      "Two text nodes next to each other (markup of an entity is appended after the text that "
      "referred to it) are written as one run of character data and read back as one node."},
@@ -215,9 +218,11 @@ class TTreeComparer {
                 const std::string& step) {
     if (x.nodeName() != y.nodeName())
       return Differ(path, "name at child " + step, x.nodeName(), y.nodeName());
-    if (x.nodeValue() != y.nodeValue())
-      return Differ(path, "value at child " + step, x.nodeValue(), y.nodeValue());
-    return true;
+    if (x.nodeValue() == y.nodeValue()) return true;
+    if (x.nodeType() == NodeType::ProcessingInstruction && y.nodeValue().empty() &&
+        IsBlankText(x.nodeValue()))
+      return true;  // blank-pi-data
+    return Differ(path, "value at child " + step, x.nodeValue(), y.nodeValue());
   }
 
   void CompareDocumentType(const TIcDocumentType& a, const TIcDocumentType& b) {
