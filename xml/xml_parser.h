@@ -168,7 +168,7 @@ class TIcXMLParser : public TLexAnalyzer, public TIcBoundParser {
   void ParseExternalEntity();
   // Prolog pieces.
   void ParseXMLDecl();
-  void ParseMisc();
+  void ParseMisc(bool afterRoot = false);
   void ParseDoctypeDecl();
   void ParseInternalSubset();
   // Elements and content, without recursion.

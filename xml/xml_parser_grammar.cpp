@@ -47,8 +47,9 @@ void TIcXMLParser::ParseDocument() {
   while (!open.empty()) {
     if (!ParseContentItem(open)) ParseEndTag(open);
   }
-  // Comments and processing instructions right after the root; the rest is not read.
-  ParseMisc();
+  // Comments and processing instructions after the root, white space between them skipped (a
+  // written document puts each on a line of its own); anything else ends the reading.
+  ParseMisc(/*afterRoot=*/true);
 }
 
 void TIcXMLParser::ParseExternalEntity() {
@@ -96,12 +97,14 @@ void TIcXMLParser::ParseXMLDecl() {
   Match(kTokPIEnd);
 }
 
-void TIcXMLParser::ParseMisc() {
+void TIcXMLParser::ParseMisc(bool afterRoot) {
   for (;;) {
     if (Token().Code == kTokCommentStart) {
       ParseComment();
     } else if (Token().Code == kTokPIStart) {
       ParsePI();
+    } else if (afterRoot && Token().Code == kTokText && IsBlankText(Token().Text)) {
+      NextToken();
     } else {
       return;
     }
