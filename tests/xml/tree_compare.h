@@ -35,6 +35,9 @@ inline constexpr TKnownDifference kKnownWriterDifferences[] = {
      "character reference (or an unresolved reference kept as written) put into a value is "
      "written as it is and read back as a space, CR LF as one (and, for a type other than "
      "CDATA, folded with its neighbours and trimmed)."},
+    {"one-particle-group",
+     "A group of one particle is written without a separator, so a choice of one (which a "
+     "lenient reading of \"(|a)\" gives) reads back as a sequence of one; both match alike."},
     {"external-subset-declarations",
      "A document type with a public or system identifier is written with an empty internal "
      "subset (\" []>\"): the declarations of its internal subset are not written, and those of "
@@ -251,7 +254,7 @@ class TTreeComparer {
     }
     if (x->nodeName() != y->nodeName() || x->kind() != y->kind() ||
         x->occurrence() != y->occurrence() ||
-        (x->particles().firstNode() && x->separator() != y->separator()))
+        (x->particles().length() > 1 && x->separator() != y->separator()))
       return Differ(path, "content particle", x->nodeName(), y->nodeName());
     const TIcXMLNode* px = x->particles().firstNode();
     const TIcXMLNode* py = y->particles().firstNode();
