@@ -2,7 +2,8 @@
 # The viewer beside the sample book, on an X display of its own with a private session bus and
 # private XDG folders: the window's title and place; "/pn=12" reaching the page's address; the
 # page's link requests opening files with the desktop's default application (a recording program
-# registered for PDF files); a key release reaching the page; an undefined id reported in the message box; "flip to page 7" sent
+# registered for PDF files); a key release reaching the page; an undefined id and a file no
+# program opens reported in the message box; "flip to page 7" sent
 # from outside restoring a minimised viewer and turning the page; the missing start page's message.
 # Every observation is made from outside: the recording program's log, the display, the dialog's
 # text read through the accessibility bus.
@@ -127,6 +128,23 @@ before=$(grep -cxF "$book/docs/guide.pdf" "$opened" || true)
 gapplication action "$app_id" open-link "'LinkToUrl:docs/guide.pdf'" || fail "no viewer answers as $app_id"
 for _ in $(seq 1 100); do [ "$(grep -cxF "$book/docs/guide.pdf" "$opened")" -gt "$before" ] && break; sleep 0.2; done
 [ "$(grep -cxF "$book/docs/guide.pdf" "$opened")" -gt "$before" ] || fail "open-link from outside opened nothing"
+
+# A file of a type no program opens (unknown bytes: application/octet-stream, which desktops
+# leave without a default): the second message, with the resolved path.
+head -c 64 /dev/urandom >"$book/marks/data.tessaro-unknown"
+gapplication action "$app_id" open-link "'LinkToUrl:marks/data.tessaro-unknown'" || fail "no viewer answers as $app_id"
+text=$(/usr/bin/python3 "$here/read_dialog.py" "$pid" Information 30 | tr -d '\r') ||
+  fail "no message box for a file no program opens"
+[ "$text" = "$(printf 'Could not find a proper application to open your link.\n%s' "$book/marks/data.tessaro-unknown")" ] ||
+  fail "message box says: $text"
+d=$(wait_for_window "$pid" Information)
+for _ in $(seq 1 20); do
+  xdotool windowfocus --sync "$d" 2>/dev/null || true
+  xdotool key Return
+  sleep 0.3
+  [ -z "$(xdotool search --all --onlyvisible --pid "$pid" --name '^Information$' 2>/dev/null || true)" ] && break
+done
+[ -z "$(xdotool search --all --onlyvisible --pid "$pid" --name '^Information$' 2>/dev/null || true)" ] || fail "the message box stayed"
 
 if command -v openbox >/dev/null; then
   openbox --sm-disable >/dev/null 2>&1 & pids+=("$!")
