@@ -8,7 +8,7 @@
 #include <string>
 
 #include "VRInterface.h"
-#include "browser/win32/custom_web_browser.h"
+#include "platform/win32/custom_web_browser.h"
 #include "platform/win32/browser_site.h"
 #include "platform/win32/ui_win32.h"
 

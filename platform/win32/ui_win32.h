@@ -37,7 +37,7 @@ std::unique_ptr<HostedBrowser> MakeBrowser(HWND parent);
 std::unique_ptr<HostedBrowser> MakeBrowser(std::unique_ptr<BrowserSite> site);
 
 std::unique_ptr<Window> MakeWindow(WindowEvents& events);
-// The viewer's window: its browser is hosted in the viewer's host (browser/win32/custom_web_browser.h).
+// The viewer's window: its browser is hosted in the viewer's host (platform/win32/custom_web_browser.h).
 std::unique_ptr<Window> MakeViewerWindow(WindowEvents& events);
 std::unique_ptr<launcher::ExtractionProgress> MakeProgressDialog();
 

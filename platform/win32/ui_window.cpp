@@ -3,7 +3,7 @@
 // included) before it is dispatched to them.
 #include "platform/win32/ui_win32.h"
 
-#include "browser/win32/custom_web_browser.h"
+#include "platform/win32/custom_web_browser.h"
 
 namespace tessaro::platform::win32 {
 namespace {

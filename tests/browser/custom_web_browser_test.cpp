@@ -1,4 +1,4 @@
-#include "browser/win32/custom_web_browser.h"
+#include "platform/win32/custom_web_browser.h"
 
 #include <mshtmdid.h>
 #include <olectl.h>
