@@ -16,6 +16,8 @@ STDMETHODIMP BrowserSite::QueryInterface(REFIID riid, void** out) {
     *out = static_cast<IPropertyNotifySink*>(this);
   else if (riid == IID_ISimpleFrameSite)
     *out = static_cast<ISimpleFrameSite*>(this);
+  else if (riid == IID_IDispatch)
+    *out = static_cast<IDispatch*>(&ambient_);
   else {
     *out = nullptr;
     return E_NOINTERFACE;

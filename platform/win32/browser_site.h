@@ -8,6 +8,8 @@
 #include <olectl.h>
 #include <ocidl.h>
 
+#include "platform/win32/ambient_properties.h"
+
 namespace tessaro::platform::win32 {
 
 // COM objects here are destroyed by their owner, never through an interface pointer, so the
@@ -22,7 +24,9 @@ class BrowserSite : public IOleClientSite,
                     public IPropertyNotifySink,
                     public ISimpleFrameSite {
  public:
-  explicit BrowserSite(HWND parent) : parent_(parent) {}
+  // kind chooses the ambient properties the site answers (see AmbientProperties).
+  explicit BrowserSite(HWND parent, AmbientProperties::Kind kind = AmbientProperties::Kind::PlainSite)
+      : parent_(parent), ambient_(*this, kind) {}
   virtual ~BrowserSite() = default;
   BrowserSite(const BrowserSite&) = delete;
   BrowserSite& operator=(const BrowserSite&) = delete;
@@ -33,7 +37,7 @@ class BrowserSite : public IOleClientSite,
   void SetControl(IUnknown* control) { control_ = control; }
   IUnknown* Control() const { return control_; }
 
-  // IUnknown: the site's interfaces; E_NOINTERFACE otherwise.
+  // IUnknown: the site's interfaces, IDispatch for the ambient properties; E_NOINTERFACE otherwise.
   STDMETHODIMP QueryInterface(REFIID riid, void** out) override;
   STDMETHODIMP_(ULONG) AddRef() override;
   STDMETHODIMP_(ULONG) Release() override;
@@ -98,6 +102,7 @@ class BrowserSite : public IOleClientSite,
   HWND parent_;
   IUnknown* control_ = nullptr;
   LONG refs_ = 0;
+  AmbientProperties ambient_;
 };
 
 #pragma GCC diagnostic pop

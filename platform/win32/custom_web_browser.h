@@ -31,8 +31,8 @@ class TCustomWebBrowser final : public platform::win32::BrowserSite {
   void SetExternal(ITessaroInterface* object);
   ITessaroInterface* External() const { return FExternal; }
 
-  // The UI handler for IID_IDocHostUIHandler, the ambient properties for IID_IDispatch, and the
-  // site's interfaces otherwise.
+  // The UI handler for IID_IDocHostUIHandler, and the site's interfaces otherwise (IDispatch: the
+  // ambient properties, download control included).
   STDMETHODIMP QueryInterface(REFIID riid, void** out) override;
 
  private:
@@ -66,30 +66,8 @@ class TCustomWebBrowser final : public platform::win32::BrowserSite {
     TCustomWebBrowser& host_;
   };
 
-  class AmbientProperties final : public IDispatch {
-   public:
-    explicit AmbientProperties(TCustomWebBrowser& host) : host_(host) {}
-    STDMETHODIMP QueryInterface(REFIID riid, void** out) override { return host_.QueryInterface(riid, out); }
-    STDMETHODIMP_(ULONG) AddRef() override { return host_.AddRef(); }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
-
-    STDMETHODIMP GetTypeInfoCount(UINT* count) override;
-    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo** out) override;
-    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    // Property reads of the ambient properties only; DISP_E_MEMBERNOTFOUND for anything else.
-    STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS*, VARIANT* result, EXCEPINFO*,
-                        UINT*) override;
-
-   private:
-    TCustomWebBrowser& host_;
-  };
-
-  HFONT Font() const;
-  BSTR ControlName() const;
-
   ITessaroInterface* FExternal = nullptr;
   UiHandler uiHandler_{*this};
-  AmbientProperties ambient_{*this};
 };
 
 #pragma GCC diagnostic pop

@@ -253,5 +253,23 @@ TEST(Ambient, WritesCallsUnlistedIdsAndMissingResultsAreNotMembers) {
   EXPECT_EQ(ambient->GetIDsOfNames(IID_NULL, names, 1, 0, &id), E_NOTIMPL);
 }
 
+// The launcher's plain site answers the same table but for the download control, so the control
+// keeps its own download behaviour there, and gives its component's name.
+TEST(Ambient, ThePlainSiteLeavesTheDownloadControlToTheControl) {
+  platform::win32::BrowserSite site(nullptr);
+  auto* ambient = Query<IDispatch>(static_cast<IOleClientSite*>(&site), IID_IDispatch);
+  ASSERT_NE(ambient, nullptr);
+  VARIANT result;
+  VariantInit(&result);
+  EXPECT_EQ(ReadAmbient(ambient, DISPID_AMBIENT_DLCONTROL, &result), DISP_E_MEMBERNOTFOUND);
+  ASSERT_EQ(ReadAmbient(ambient, DISPID_AMBIENT_USERMODE, &result), S_OK);
+  EXPECT_EQ(V_BOOL(&result), VARIANT_TRUE);
+  ASSERT_EQ(ReadAmbient(ambient, DISPID_AMBIENT_DISPLAYNAME, &result), S_OK);
+  ASSERT_EQ(V_VT(&result), VT_BSTR);
+  EXPECT_STREQ(V_BSTR(&result), L"WebBrowser");
+  VariantClear(&result);
+  ambient->Release();
+}
+
 }  // namespace
 }  // namespace tessaro::browser::win32
