@@ -127,7 +127,7 @@ void TIcXMLCData::WriteToStream(TXMLStream& stream, int indent) {
 }
 
 void TIcXMLComment::WriteToStream(TXMLStream& stream, int indent) {
-  WriteMarkupSection(*this, stream, indent, "<!--", nodeValue(), "-->");
+  WriteMarkupSection(*this, stream, indent, "<!--", CommentBody(nodeValue()), "-->");
 }
 
 void TIcXMLPi::WriteToStream(TXMLStream& stream, int indent) {

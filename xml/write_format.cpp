@@ -86,6 +86,17 @@ std::string EscapeCharacterData(std::string_view value) {
   return ReferRefusedBytes(std::move(out));
 }
 
+std::string CommentBody(std::string_view value) {
+  std::string out;
+  out.reserve(value.size());
+  for (const char c : value) {
+    if (c == '-' && !out.empty() && out.back() == '-') out += ' ';
+    out += c;
+  }
+  if (!out.empty() && out.back() == '-') out += ' ';
+  return out;
+}
+
 std::string EscapeEntityValue(std::string_view value) {
   std::string out;
   out.reserve(value.size());

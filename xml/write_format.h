@@ -35,6 +35,9 @@ std::string EscapeCharacterData(std::string_view value);
 // written; every other "&", the double quote, "%", TAB, LF, CR, a space after a space and the
 // refused bytes become character references, which the rule expands without folding them.
 std::string EscapeEntityValue(std::string_view value);
+// A comment's text as written: "--" may not stand inside a comment nor "-" at its end, so a
+// space goes after a dash that another dash, or the comment's end, follows.
+std::string CommentBody(std::string_view value);
 // The text-just-written flag of the node's document; false, and not kept, for a node without one.
 bool TextJustWritten(const TIcXMLNode& node);
 void SetTextJustWritten(const TIcXMLNode& node, bool written);

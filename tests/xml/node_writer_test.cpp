@@ -71,6 +71,8 @@ const WriteCase kElementCases[] = {
      "\r\n <a>\r\n <!--c-->\r\n </a>"},
     {"cdata_and_pi_placed_as_comments", "<a><![CDATA[<&>]]><?t d?><?u ?></a>", true, 0,
      "\r\n<a>\r\n      <![CDATA[<&>]]>\r\n      <?t d?>\r\n      <?u?>\r\n</a>"},
+    {"a_dash_that_would_end_a_comment_early_gets_a_space", "<a><!--x-\r--></a>", true, 0,
+     "\r\n<a>\r\n      <!--x- -->\r\n</a>"},
     {"markup_after_text_follows_directly", "<a>t<!--c-->u<?p?></a>", true, 0,
      "\r\n<a>t<!--c-->u<?p?>\r\n</a>"},
 };

@@ -19,6 +19,7 @@
 #include "xml/entity_decl.h"
 #include "xml/enumeration.h"
 #include "xml/notation.h"
+#include "xml/write_format.h"
 #include "xml/xml_strings.h"
 
 namespace tessaro::xml::test {
@@ -45,6 +46,10 @@ inline constexpr TKnownDifference kKnownWriterDifferences[] = {
     {"blank-pi-data",
      "A PI is written with its data only when the data is not blank after trimming (bytes of "
      "0x20 and below at either end), so data of nothing but such bytes reads back empty."},
+    {"comment-dashes",
+     "A comment is written with a space after a dash that another dash or the comment's end "
+     "follows (\"--\" inside or \"-\" at the end would end or break the markup), so such a "
+     "comment reads back with those spaces."},
     {"adjacent-text",
      "Two text nodes next to each other (markup of an entity is appended after the text that "
      "referred to it) are written as one run of character data and read back as one node."},
@@ -222,6 +227,8 @@ class TTreeComparer {
     if (x.nodeName() != y.nodeName())
       return Differ(path, "name at child " + step, x.nodeName(), y.nodeName());
     if (x.nodeValue() == y.nodeValue()) return true;
+    if (x.nodeType() == NodeType::Comment && CommentBody(x.nodeValue()) == y.nodeValue())
+      return true;  // comment-dashes
     if (x.nodeType() == NodeType::ProcessingInstruction && y.nodeValue().empty() &&
         IsBlankText(x.nodeValue()))
       return true;  // blank-pi-data
