@@ -159,7 +159,8 @@ void TIcNotation::WriteToStream(TXMLStream& stream, int indent) {
   if (!publicId().empty()) {
     text += BreakText(indent + 10) + "PUBLIC " + QuotedLiteral(publicId());
     if (!systemId().empty()) text += " " + QuotedLiteral(systemId());
-  } else if (!systemId().empty()) {
+  } else {
+    // A notation always has an identifier, if only an empty system literal.
     text += BreakText(indent + 10) + "SYSTEM " + QuotedLiteral(systemId());
   }
   text += ">";
@@ -172,14 +173,15 @@ void TIcCustomEntityDecl::WriteToStream(TXMLStream& stream, int indent) {
   if (dynamic_cast<const TIcPEntityDecl*>(this)) text += "% ";
   text += nodeName();
   text += ' ';
-  if (!publicId().empty() || !systemId().empty()) {
+  const auto* general = dynamic_cast<const TIcGEntityDecl*>(this);
+  // An unparsed entity is external even when its system literal is empty.
+  if (!publicId().empty() || !systemId().empty() || (general && general->IsUnparsed())) {
     if (!publicId().empty()) {
       text += " PUBLIC " + QuotedLiteral(publicId()) + " " + QuotedLiteral(systemId());
     } else {
       text += " SYSTEM " + QuotedLiteral(systemId());
     }
-    if (const auto* general = dynamic_cast<const TIcGEntityDecl*>(this);
-        general && general->IsUnparsed()) {
+    if (general && general->IsUnparsed()) {
       text += BreakText(indent + 10) + "NDATA " + general->notationName();
     }
   } else {

@@ -121,6 +121,10 @@ const DeclarationCase kDeclarationCases[] = {
     {"public_notation", "<!NOTATION n PUBLIC '-//p' 'n.dtd'><!NOTATION m PUBLIC '-//m'>",
      "   <!NOTATION n\r\n             PUBLIC \"-//p\" \"n.dtd\">\r\n"
      "   <!NOTATION m\r\n             PUBLIC \"-//m\">\r\n"},
+    {"empty_system_literals_are_kept",
+     "<!NOTATION n SYSTEM ''><!ENTITY u SYSTEM '' NDATA n>",
+     "   <!NOTATION n\r\n             SYSTEM \"\">\r\n"
+     "   <!ENTITY u  SYSTEM \"\"\r\n             NDATA n>\r\n"},
     {"entities",
      "<!NOTATION g SYSTEM 'g'><!ENTITY % p 'x'><!ENTITY u SYSTEM 'u.gif' NDATA g>"
      "<!ENTITY w PUBLIC '-//w' 'w.xml'>",
