@@ -24,11 +24,6 @@ bool IsDeviceName(std::string_view component) {
          base[3] <= '9';
 }
 
-std::uint32_t LittleEndianU32(const std::uint8_t* bytes) {
-  return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-         static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
-}
-
 // Resets a member pointer when the scope ends, also when an error escapes.
 template <typename T>
 class ResetOnExit {
@@ -76,57 +71,42 @@ bool TExtractBook::Extract(const std::string& sourceFile) {
                         platform::FileDisposition::OpenExisting);
   ResetOnExit closeStream(FStream);
   if (!FStream) throw ExtractError("Cannot open file " + sourceFile);
-  fileSize_ = FStream->Size();
-  if (fileSize_ < 0) throw ExtractError("Cannot read the size of " + sourceFile);
-  position_ = 0;
-  return FindTrailer() && ReadHeader() && ExtractAll();
+  reader_ = std::make_unique<package::PackageReader>(*FStream);
+  ResetOnExit dropReader(reader_);
+  if (reader_->Size() < 0) throw ExtractError("Cannot read the size of " + sourceFile);
+  try {
+    return FindTrailer() && ReadHeader() && ExtractAll();
+  } catch (const package::ReadError& error) {
+    throw ExtractError((error.kind == package::ReadError::Kind::Seek ? "Cannot seek in " : "Short read in ") +
+                       sourceFile);
+  }
 }
 
 bool TExtractBook::FindTrailer() {
-  using namespace package;
-  // A trailer ending before kPackageFooterSize would leave no room for the header in front of it,
-  // so such end positions are not candidates.
-  const std::int64_t lowestEnd = std::max<std::int64_t>(kPackageFooterSize, fileSize_ - (kTailWindow - 1));
-  if (fileSize_ < lowestEnd) return false;
-  // Read the whole tail once and scan it from its end, rather than one read per candidate.
-  const std::int64_t tailStart = lowestEnd - static_cast<std::int64_t>(kTrailerSize);
-  std::vector<std::uint8_t> tail(static_cast<std::size_t>(fileSize_ - tailStart));
-  SeekTo(tailStart);
-  ReadExact(tail.data(), tail.size());
-  for (std::int64_t end = fileSize_; end >= lowestEnd; --end) {
-    const std::uint8_t* words = tail.data() + (end - tailStart) - kTrailerSize;
-    bool all = true;
-    for (std::size_t i = 0; i < kTrailerWordCount && all; ++i) all = LittleEndianU32(words + 4 * i) == kTrailerWord;
-    if (all) {
-      trailerEnd_ = end;
-      SeekTo(end - static_cast<std::int64_t>(kTrailerSize));
-      return true;
-    }
-  }
-  return false;
+  const std::optional<std::int64_t> end = reader_->FindTrailerEnd();
+  if (!end) return false;
+  trailerEnd_ = *end;
+  return true;
 }
 
+// A trailer that ends too close to the file's start for a header in front of it is no package.
 bool TExtractBook::ReadHeader() {
-  using namespace package;
-  SeekTo(trailerEnd_ - static_cast<std::int64_t>(kTrailerSize + kHeaderSizeFieldSize));
-  if (ReadU32() != kHeaderSize) return false;
-  SeekTo(trailerEnd_ - static_cast<std::int64_t>(kPackageFooterSize));
-  ReadExact(FHeader.data(), FHeader.size());
-  FBookId = HeaderText(kBookIdOffset, kBookIdSize);
-  FMainFileName = HeaderText(kMainFileNameOffset, kMainFileNameSize);
-  FKeepFilesFlag = FHeader[kKeepFilesOffset] == kKeepFilesYes;
+  if (reader_->ReadHeader(trailerEnd_, FHeader).status != package::HeaderStatus::Read) return false;
+  const package::Header header = package::DecodeHeader(FHeader);
+  FBookId = header.bookId;
+  FMainFileName = header.mainFileName;
+  FKeepFilesFlag = header.KeepFiles();
   return true;
 }
 
 bool TExtractBook::ExtractAll() {
-  using namespace package;
-  const std::uint32_t count = HeaderU32(kFileCountOffset);
-  SeekTo(HeaderU32(kTableOffsetOffset));
-  if (ReadU32() != count) return false;
+  const package::Header header = package::DecodeHeader(FHeader);
+  const std::uint32_t count = header.fileCount;
+  if (reader_->ReadTableCount(header.tableOffset) != count) return false;
 
   // The id becomes a folder name; one that could name another folder is refused before anything
   // is created.
-  const std::string bookId = HeaderText(kBookIdOffset, kBookIdSize);
+  const std::string& bookId = header.bookId;
   const PathStyle style = files_.Style();
   if (!IsSafeBookId(style, bookId)) return false;
   const std::string bookFolder = JoinPath(style, GetCacheRoot(files_, places_), bookId);
@@ -150,29 +130,26 @@ bool TExtractBook::ExtractAll() {
 }
 
 bool TExtractBook::ExtractEntry() {
-  const std::uint32_t nameLength = ReadU32();
-  if (nameLength > Remaining()) throw ExtractError("Entry name runs past the end of " + FSourceFile);
+  using package::FrameStatus;
+  package::EntryFrame frame;
   // Only the part up to the first NUL is the name; read no more than a name can use.
-  const std::size_t kept = std::min<std::size_t>(nameLength, kMaxEntryNameLength + 1);
-  std::string name(kept, '\0');
-  ReadExact(name.data(), kept);
-  SeekTo(position_ + static_cast<std::int64_t>(nameLength - kept));
-  name.resize(std::min(name.find('\0'), name.size()));
-  if (name.size() > kMaxEntryNameLength) return false;
-
-  const auto dataLength = static_cast<std::int32_t>(ReadU32());
-  if (dataLength < 1) return false;
+  const FrameStatus status = reader_->ReadEntryFrame(reader_->Size(), kMaxEntryNameLength + 1, frame);
+  if (status == FrameStatus::PastLimit) throw ExtractError("Short read in " + FSourceFile);
+  if (status == FrameStatus::NamePastLimit) throw ExtractError("Entry name runs past the end of " + FSourceFile);
+  const std::string name = frame.name.substr(0, frame.name.find('\0'));
+  if (name.size() > kMaxEntryNameLength || status == FrameStatus::NoData) return false;
 
   const PathStyle style = files_.Style();
   std::vector<std::string> components;
   if (!SplitBookEntryName(style, name, components)) return false;
-  if (dataLength > Remaining()) throw ExtractError("Entry " + name + " runs past the end of " + FSourceFile);
+  if (status == FrameStatus::DataPastLimit)
+    throw ExtractError("Entry " + name + " runs past the end of " + FSourceFile);
   if (PathHasLink(components)) return false;
 
   std::string target = FBookFolder;
   for (const std::string& component : components) target = JoinPath(style, target, component);
   ForceFolders(files_, ExtractFileDir(style, target));
-  CopyData(target, dataLength);
+  CopyData(target, frame.dataLength);
   return true;
 }
 
@@ -194,7 +171,7 @@ void TExtractBook::CopyData(const std::string& target, std::int64_t length) {
   if (!out) throw ExtractError("Cannot create file " + target);
   while (length > 0) {
     const auto chunk = static_cast<std::size_t>(std::min<std::int64_t>(length, static_cast<std::int64_t>(copyBuffer_.size())));
-    ReadExact(copyBuffer_.data(), chunk);
+    reader_->ReadExact(copyBuffer_.data(), chunk);
     if (out->Write(copyBuffer_.data(), chunk) != chunk) throw ExtractError("Cannot write file " + target);
     length -= static_cast<std::int64_t>(chunk);
   }
@@ -210,33 +187,6 @@ std::string TExtractBook::MainFilePath() const {
 
 void TExtractBook::DiscardBookFolder() {
   if (!FBookFolder.empty() && files_.FolderExists(FBookFolder)) DeleteFolderTree(files_, FBookFolder);
-}
-
-void TExtractBook::SeekTo(std::int64_t position) {
-  if (position < 0 || FStream->Seek(position, platform::SeekOrigin::Begin) != position)
-    throw ExtractError("Cannot seek in " + FSourceFile);
-  position_ = position;
-}
-
-void TExtractBook::ReadExact(void* buffer, std::size_t size) {
-  if (size == 0) return;
-  const std::size_t got = FStream->Read(buffer, size);
-  position_ += static_cast<std::int64_t>(got);
-  if (got != size) throw ExtractError("Short read in " + FSourceFile);
-}
-
-std::uint32_t TExtractBook::ReadU32() {
-  std::uint8_t bytes[4];
-  ReadExact(bytes, sizeof bytes);
-  return LittleEndianU32(bytes);
-}
-
-std::uint32_t TExtractBook::HeaderU32(std::size_t offset) const { return LittleEndianU32(FHeader.data() + offset); }
-
-std::string TExtractBook::HeaderText(std::size_t offset, std::size_t width) const {
-  const auto* start = FHeader.data() + offset;
-  const auto* end = std::find(start, start + width, std::uint8_t{0});
-  return std::string(reinterpret_cast<const char*>(start), static_cast<std::size_t>(end - start));
 }
 
 }  // namespace tessaro::launcher

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "launcher/extraction_progress.h"
+#include "launcher/package_codec.h"
 #include "launcher/package_format.h"
 #include "platform/files.h"
 #include "platform/places.h"
@@ -79,12 +80,6 @@ class TExtractBook {
   bool ExtractAll();
   bool ExtractEntry();
 
-  void SeekTo(std::int64_t position);
-  void ReadExact(void* buffer, std::size_t size);
-  std::uint32_t ReadU32();
-  std::int64_t Remaining() const { return fileSize_ - position_; }
-  std::uint32_t HeaderU32(std::size_t offset) const;
-  std::string HeaderText(std::size_t offset, std::size_t width) const;
   bool PathHasLink(const std::vector<std::string>& components) const;
   void CopyData(const std::string& target, std::int64_t length);
 
@@ -98,11 +93,10 @@ class TExtractBook {
   std::string FBookId;
   std::string FMainFileName;
   bool FKeepFilesFlag = false;
-  std::array<std::uint8_t, package::kHeaderSize> FHeader{};
+  package::HeaderBytes FHeader{};
   std::unique_ptr<ExtractionProgress> FProgress;
 
-  std::int64_t fileSize_ = 0;
-  std::int64_t position_ = 0;
+  std::unique_ptr<package::PackageReader> reader_;  // over FStream, only during Extract
   std::int64_t trailerEnd_ = 0;
   std::vector<char> copyBuffer_;
 };

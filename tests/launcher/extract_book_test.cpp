@@ -310,6 +310,16 @@ TEST_F(ExtractFixture, ANameLongerThanAnyPathIsRefused) {
   EXPECT_EQ(Unpack(layout), Outcome::Refused);
 }
 
+// The name fits before the end of the file, but its data-length field doesn't: the entry runs past
+// the end, which raises even though the name is also too long to accept.
+TEST_F(ExtractFixture, ALongNameWhoseEntryRunsPastTheEndRaises) {
+  PackageLayout layout;
+  layout.entries = {{std::string(TExtractBook::kMaxEntryNameLength + 100, 'n'), "x", {}}};
+  const std::size_t frameAt = layout.leading.size() + 4;
+  layout.entries[0].nameLength = static_cast<std::uint32_t>(test::WritePackage(layout).size() - frameAt - 4 - 2);
+  EXPECT_EQ(Unpack(layout), Outcome::Raised);
+}
+
 TEST_F(ExtractFixture, AMissingPackageFileRaises) {
   EXPECT_THROW(book_.Extract(tmp_ / "no-such.exe"), ExtractError);
 }

@@ -1,12 +1,11 @@
 #include "tools/bookpack/package_reader.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
-#include <cstring>
 #include <map>
 #include <memory>
 
+#include "launcher/package_codec.h"
 #include "launcher/package_format.h"
 #include "tools/bookpack/bookpack_error.h"
 #include "tools/bookpack/digest.h"
@@ -19,11 +18,6 @@ namespace {
 
 constexpr std::size_t kChunkSize = 1 << 20;
 
-std::uint32_t GetU32(const std::uint8_t* at) {
-  return static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
-         static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24;
-}
-
 // A stored name as a message shows it: quoted, with bytes that aren't printable ASCII escaped.
 std::string Quoted(const std::string& name) { return "\"" + Printable(name) + "\""; }
 
@@ -31,66 +25,74 @@ std::string EntryWhere(const PackageEntry& entry) {
   return "entry " + Quoted(entry.name) + " at offset " + std::to_string(entry.offset);
 }
 
-std::string TextField(const std::uint8_t* at, std::size_t width) {
-  const auto* chars = reinterpret_cast<const char*>(at);
-  return std::string(chars, strnlen(chars, width));
-}
-
+// The package file and the layout's reader over it; a read that fails names the file.
 class PackageFile {
  public:
   PackageFile(platform::Files& files, std::string path) : path_(std::move(path)) {
     file_ = files.Open(path_, platform::FileAccess::Read, platform::FileShare::ReadWrite,
                        platform::FileDisposition::OpenExisting);
     if (!file_) throw BookpackError(path_ + ": can't open for reading");
+    reader_ = std::make_unique<pkg::PackageReader>(*file_);
   }
 
-  platform::File& File() { return *file_; }
-  const std::string& Path() const { return path_; }
+  pkg::PackageReader& Reader() { return *reader_; }
+  std::uint64_t Size() const { return static_cast<std::uint64_t>(std::max<std::int64_t>(reader_->Size(), 0)); }
 
   [[noreturn]] void Fail(const std::string& problem) const { throw BookpackError(path_ + ": " + problem); }
 
+  // Runs a read of the layout; a seek or read that fails becomes an error naming the offset.
+  template <typename Read>
+  auto Guarded(Read read) -> decltype(read()) {
+    try {
+      return read();
+    } catch (const pkg::ReadError& error) {
+      Fail(error.what());
+    }
+  }
+
   void ReadAt(std::uint64_t offset, void* buffer, std::size_t size) {
-    if (file_->Seek(static_cast<std::int64_t>(offset), platform::SeekOrigin::Begin) < 0 ||
-        file_->Read(buffer, size) != size)
-      Fail("read failed at offset " + std::to_string(offset));
+    Guarded([&] { reader_->ReadAt(static_cast<std::int64_t>(offset), buffer, size); });
   }
 
   std::uint32_t ReadU32At(std::uint64_t offset) {
-    std::uint8_t bytes[4];
-    ReadAt(offset, bytes, sizeof bytes);
-    return GetU32(bytes);
+    return Guarded([&] { return reader_->ReadU32At(static_cast<std::int64_t>(offset)); });
   }
 
  private:
   std::string path_;
   std::unique_ptr<platform::File> file_;
+  std::unique_ptr<pkg::PackageReader> reader_;
 };
 
 void ReadHeader(PackageFile& file, Package& package) {
-  const auto end = FindTrailerEnd(file.File());
+  std::optional<std::int64_t> end;
+  try {
+    end = file.Reader().FindTrailerEnd();
+  } catch (const pkg::ReadError&) {
+    // A tail that can't be read holds no trailer that could be found.
+  }
   if (!end) file.Fail("no package trailer within the last " + std::to_string(pkg::kTailWindow) + " bytes");
-  package.trailerEnd = *end;
-  if (package.trailerEnd < pkg::kPackageFooterSize)
+  package.trailerEnd = static_cast<std::uint64_t>(*end);
+  pkg::HeaderBytes header{};
+  const pkg::HeaderRead read = file.Guarded([&] { return file.Reader().ReadHeader(*end, header); });
+  if (read.status == pkg::HeaderStatus::NoRoom)
     file.Fail("the trailer at offset " + std::to_string(package.trailerEnd - pkg::kTrailerSize) +
               " leaves no room for the header in front of it");
-  const std::uint64_t sizeField = package.trailerEnd - pkg::kTrailerSize - pkg::kHeaderSizeFieldSize;
-  const std::uint32_t headerSize = file.ReadU32At(sizeField);
-  if (headerSize != pkg::kHeaderSize)
-    file.Fail("header size field at offset " + std::to_string(sizeField) + " is " + std::to_string(headerSize) +
+  const auto sizeField = static_cast<std::uint64_t>(pkg::SizeFieldOffset(*end));
+  if (read.status == pkg::HeaderStatus::WrongSize)
+    file.Fail("header size field at offset " + std::to_string(sizeField) + " is " + std::to_string(read.sizeField) +
               ", not " + std::to_string(pkg::kHeaderSize));
-  package.headerOffset = sizeField - pkg::kHeaderSize;
+  package.headerOffset = static_cast<std::uint64_t>(pkg::HeaderOffset(*end));
 
-  std::array<std::uint8_t, pkg::kHeaderSize> header{};
-  file.ReadAt(package.headerOffset, header.data(), header.size());
-  package.headerMark = GetU32(&header[pkg::kHeaderMarkOffset]);
-  package.bookId = TextField(&header[pkg::kBookIdOffset], pkg::kBookIdSize);
-  package.fileCount = GetU32(&header[pkg::kFileCountOffset]);
-  package.tableOffset = GetU32(&header[pkg::kTableOffsetOffset]);
-  package.tableEndOffset = GetU32(&header[pkg::kTableEndOffsetOffset]);
-  package.keepFilesByte = header[pkg::kKeepFilesOffset];
-  package.mainFile = TextField(&header[pkg::kMainFileNameOffset], pkg::kMainFileNameSize);
-  package.reservedIsZero =
-      std::all_of(header.begin() + pkg::kReservedOffset, header.end(), [](std::uint8_t b) { return b == 0; });
+  const pkg::Header fields = pkg::DecodeHeader(header);
+  package.headerMark = fields.mark;
+  package.bookId = fields.bookId;
+  package.fileCount = fields.fileCount;
+  package.tableOffset = fields.tableOffset;
+  package.tableEndOffset = fields.tableEndOffset;
+  package.keepFilesByte = fields.keepFilesByte;
+  package.mainFile = fields.mainFileName;
+  package.reservedIsZero = pkg::ReservedBytesAreZero(header);
 }
 
 // Walks the table front to back as the launcher does; entries must end before the header.
@@ -99,7 +101,7 @@ void ReadTable(PackageFile& file, Package& package, bool digestEntries) {
   if (std::uint64_t{package.tableOffset} + 4 > limit)
     file.Fail("table offset " + std::to_string(package.tableOffset) + " lies past the header at offset " +
               std::to_string(limit));
-  const std::uint32_t count = file.ReadU32At(package.tableOffset);
+  const std::uint32_t count = file.Guarded([&] { return file.Reader().ReadTableCount(package.tableOffset); });
   if (count != package.fileCount)
     file.Fail("the table at offset " + std::to_string(package.tableOffset) + " counts " + std::to_string(count) +
               " entries, the header " + std::to_string(package.fileCount));
@@ -107,45 +109,54 @@ void ReadTable(PackageFile& file, Package& package, bool digestEntries) {
   std::vector<std::uint8_t> chunk;
   if (digestEntries) chunk.resize(kChunkSize);
   Sha256 digest;
-  std::uint64_t position = std::uint64_t{package.tableOffset} + 4;
+  pkg::PackageReader& reader = file.Reader();
   package.entries.reserve(std::min<std::uint32_t>(count, 1u << 16));
   for (std::uint32_t i = 0; i < count; ++i) {
+    pkg::EntryFrame frame;
+    const pkg::FrameStatus status =
+        file.Guarded([&] { return reader.ReadEntryFrame(static_cast<std::int64_t>(limit), SIZE_MAX, frame); });
     PackageEntry entry;
-    entry.offset = position;
+    entry.offset = static_cast<std::uint64_t>(frame.offset);
+    entry.name = std::move(frame.name);
     const std::string where = "entry " + std::to_string(i + 1) + " of " + std::to_string(count) + " at offset " +
-                              std::to_string(position);
-    if (position + 8 > limit) file.Fail(where + " runs into the header");
-    const std::uint32_t nameLength = file.ReadU32At(position);
-    if (nameLength > limit - position - 8)
-      file.Fail(where + ": name of " + std::to_string(nameLength) + " bytes runs into the header");
-    entry.name.resize(nameLength);
-    file.ReadAt(position + 4, entry.name.data(), nameLength);
-    position += 4 + nameLength;
-    const std::uint32_t dataLength = file.ReadU32At(position);
-    position += 4;
-    if (static_cast<std::int32_t>(dataLength) < 1)
-      file.Fail(EntryWhere(entry) + ": data length " + std::to_string(dataLength) +
-                (dataLength == 0 ? " (the launcher refuses entries of 0 bytes)" : " (2 GiB or more; read as negative)"));
-    if (dataLength > limit - position)
-      file.Fail(EntryWhere(entry) + ": " + std::to_string(dataLength) + " data bytes run into the header");
+                              std::to_string(entry.offset);
+    const std::uint32_t dataLength = frame.dataLength;
+    switch (status) {
+      case pkg::FrameStatus::PastLimit:
+        file.Fail(where + " runs into the header");
+      case pkg::FrameStatus::NamePastLimit:
+        file.Fail(where + ": name of " + std::to_string(frame.nameLength) + " bytes runs into the header");
+      case pkg::FrameStatus::NoData:
+        file.Fail(EntryWhere(entry) + ": data length " + std::to_string(dataLength) +
+                  (dataLength == 0 ? " (the launcher refuses entries of 0 bytes)" : " (2 GiB or more; read as negative)"));
+      case pkg::FrameStatus::DataPastLimit:
+        file.Fail(EntryWhere(entry) + ": " + std::to_string(dataLength) + " data bytes run into the header");
+      case pkg::FrameStatus::Read:
+        break;
+    }
     entry.size = dataLength;
     if (digestEntries) {
-      digest.UpdateU32(nameLength);
+      digest.UpdateU32(frame.nameLength);
       digest.Update(entry.name);
       digest.UpdateU32(dataLength);
       std::uint64_t left = dataLength;
       while (left > 0) {
         const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(left, chunk.size()));
-        if (file.File().Read(chunk.data(), n) != n) file.Fail(EntryWhere(entry) + ": read failed");
+        try {
+          reader.ReadExact(chunk.data(), n);
+        } catch (const pkg::ReadError&) {
+          file.Fail(EntryWhere(entry) + ": read failed");
+        }
         digest.Update(chunk.data(), n);
         left -= n;
       }
       entry.digest = HexPrefix128(digest.Finish());
+    } else {
+      file.Guarded([&] { reader.SeekTo(frame.DataEnd()); });
     }
-    position += dataLength;
     package.entries.push_back(std::move(entry));
   }
-  package.tableEnd = position;
+  package.tableEnd = static_cast<std::uint64_t>(reader.Position());
 }
 
 std::string LowerCase(std::string text) {
@@ -233,9 +244,7 @@ bool CheckIndex(PackageFile& file, const Package& package, std::vector<std::stri
   if (!index.empty()) file.ReadAt(package.tableEnd, index.data(), index.size());
   for (std::size_t i = 0; i < count; ++i) {
     const PackageEntry& entry = package.entries[i];
-    const std::uint8_t* record = &index[i * pkg::kIndexRecordSize];
-    const std::string text(reinterpret_cast<const char*>(record), pkg::kIndexTextSize);
-    const std::uint32_t offset = GetU32(record + pkg::kIndexTextSize);
+    const auto [text, offset] = pkg::DecodeIndexRecord(&index[i * pkg::kIndexRecordSize]);
     const std::string recordWhere = "index record " + std::to_string(i + 1) + " at offset " +
                                     std::to_string(package.tableEnd + i * pkg::kIndexRecordSize);
     if (offset != entry.offset)
@@ -251,36 +260,10 @@ bool CheckIndex(PackageFile& file, const Package& package, std::vector<std::stri
 
 bool Package::KeepFiles() const { return keepFilesByte == pkg::kKeepFilesYes; }
 
-std::optional<std::uint64_t> FindTrailerEnd(platform::File& file) {
-  const std::int64_t size = file.Size();
-  if (size < static_cast<std::int64_t>(pkg::kTrailerSize)) return std::nullopt;
-  // The highest end wins, so scanning the tail once from its end backwards finds the same trailer
-  // as trying each end position with its own read.
-  const auto fileSize = static_cast<std::uint64_t>(size);
-  const std::uint64_t tailSize = std::min<std::uint64_t>(fileSize, pkg::kTailWindow + pkg::kTrailerSize - 1);
-  std::vector<std::uint8_t> tail(tailSize);
-  if (file.Seek(static_cast<std::int64_t>(fileSize - tailSize), platform::SeekOrigin::Begin) < 0 ||
-      file.Read(tail.data(), tail.size()) != tail.size())
-    return std::nullopt;
-  std::array<std::uint8_t, pkg::kTrailerSize> trailer{};
-  for (std::size_t w = 0; w < pkg::kTrailerWordCount; ++w) {
-    trailer[w * 4] = static_cast<std::uint8_t>(pkg::kTrailerWord);
-    trailer[w * 4 + 1] = static_cast<std::uint8_t>(pkg::kTrailerWord >> 8);
-    trailer[w * 4 + 2] = static_cast<std::uint8_t>(pkg::kTrailerWord >> 16);
-    trailer[w * 4 + 3] = static_cast<std::uint8_t>(pkg::kTrailerWord >> 24);
-  }
-  for (std::uint64_t end = tailSize; end >= pkg::kTrailerSize; --end) {
-    if (fileSize - tailSize + end + pkg::kTailWindow <= fileSize) break;  // more than 7999 bytes of tail
-    if (std::memcmp(&tail[end - pkg::kTrailerSize], trailer.data(), trailer.size()) == 0)
-      return fileSize - tailSize + end;
-  }
-  return std::nullopt;
-}
-
 Package ReadPackageHeader(platform::Files& files, const std::string& path) {
   PackageFile file(files, path);
   Package package;
-  package.fileSize = static_cast<std::uint64_t>(std::max<std::int64_t>(file.File().Size(), 0));
+  package.fileSize = file.Size();
   ReadHeader(file, package);
   return package;
 }
@@ -288,7 +271,7 @@ Package ReadPackageHeader(platform::Files& files, const std::string& path) {
 Package ReadPackage(platform::Files& files, const std::string& path, bool digestEntries) {
   PackageFile file(files, path);
   Package package;
-  package.fileSize = static_cast<std::uint64_t>(std::max<std::int64_t>(file.File().Size(), 0));
+  package.fileSize = file.Size();
   ReadHeader(file, package);
   ReadTable(file, package, digestEntries);
   return package;
@@ -299,7 +282,7 @@ std::vector<std::string> VerifyPackage(platform::Files& files, const std::string
   Package package;
   try {
     PackageFile file(files, path);
-    package.fileSize = static_cast<std::uint64_t>(std::max<std::int64_t>(file.File().Size(), 0));
+    package.fileSize = file.Size();
     ReadHeader(file, package);
     try {
       ReadTable(file, package, true);

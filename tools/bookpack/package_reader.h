@@ -3,7 +3,6 @@
 // from the end of the file, header in front of it, file table at the header's table offset.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,10 +34,6 @@ struct Package {
 
   bool KeepFiles() const;  // the launcher keeps the files only for a byte of exactly 1
 };
-
-// The end position of the trailer (searched from the end of the file, at most 8000 positions), or
-// nullopt when the file holds none.
-std::optional<std::uint64_t> FindTrailerEnd(platform::File& file);
 
 // Reads the trailer, header and file table. With digestEntries the data of every entry is read
 // and digested; otherwise the data are skipped. Throws BookpackError naming the file, and the

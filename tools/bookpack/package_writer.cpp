@@ -1,13 +1,12 @@
 #include "tools/bookpack/package_writer.h"
 
 #include <algorithm>
-#include <array>
-#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <memory>
 #include <vector>
 
+#include "launcher/package_codec.h"
 #include "launcher/package_format.h"
 #include "tools/bookpack/book_folder.h"
 #include "tools/bookpack/bookpack_error.h"
@@ -22,13 +21,6 @@ namespace {
 
 constexpr std::size_t kChunkSize = 1 << 20;
 constexpr std::uint64_t kMaxOffset = std::numeric_limits<std::uint32_t>::max();
-
-void PutU32(std::uint8_t* at, std::uint32_t value) {
-  at[0] = static_cast<std::uint8_t>(value);
-  at[1] = static_cast<std::uint8_t>(value >> 8);
-  at[2] = static_cast<std::uint8_t>(value >> 16);
-  at[3] = static_cast<std::uint8_t>(value >> 24);
-}
 
 // Collects small writes into large ones; the output is written front to back exactly once.
 class OutputStream {
@@ -48,11 +40,7 @@ class OutputStream {
     position_ += size;
   }
 
-  void AppendU32(std::uint32_t value) {
-    std::uint8_t bytes[4];
-    PutU32(bytes, value);
-    Append(bytes, sizeof bytes);
-  }
+  void Append(const std::string& bytes) { Append(bytes.data(), bytes.size()); }
 
   void Flush() {
     if (!buffer_.empty()) WriteThrough(buffer_.data(), buffer_.size());
@@ -170,25 +158,6 @@ void CopyData(platform::Files& files, const SourceFile& source, std::vector<std:
   if (in->Read(&extra, 1) != 0) throw BookpackError(source.path + ": file grew while it was being packed");
 }
 
-struct IndexRecord {
-  std::string text;
-  std::uint32_t offset;
-};
-
-std::array<std::uint8_t, pkg::kHeaderSize> BuildHeader(const std::string& bookId, std::uint32_t count,
-                                                      std::uint32_t tableOffset, std::uint32_t tableEnd,
-                                                      bool keepFiles, const std::string& mainFile) {
-  std::array<std::uint8_t, pkg::kHeaderSize> header{};
-  PutU32(&header[pkg::kHeaderMarkOffset], pkg::kHeaderMark);
-  std::memcpy(&header[pkg::kBookIdOffset], bookId.data(), std::min(bookId.size(), pkg::kBookIdSize));
-  PutU32(&header[pkg::kFileCountOffset], count);
-  PutU32(&header[pkg::kTableOffsetOffset], tableOffset);
-  PutU32(&header[pkg::kTableEndOffsetOffset], tableEnd);
-  header[pkg::kKeepFilesOffset] = keepFiles ? pkg::kKeepFilesYes : 0;
-  std::memcpy(&header[pkg::kMainFileNameOffset], mainFile.data(), std::min(mainFile.size(), pkg::kMainFileNameSize));
-  return header;
-}
-
 }  // namespace
 
 CreateResult CreatePackage(const CreateOptions& options, platform::Files& files) {
@@ -223,9 +192,9 @@ CreateResult CreatePackage(const CreateOptions& options, platform::Files& files)
     Sha256 tableDigest;
     Sha256 entryDigest;
     tableDigest.UpdateU32(count);
-    out.AppendU32(count);
+    out.Append(pkg::U32Bytes(count));
 
-    std::vector<IndexRecord> index;
+    std::vector<pkg::IndexRecord> index;
     index.reserve(sources.size());
     std::vector<std::uint8_t> chunk(kChunkSize);
     for (const SourceFile& source : sources) {
@@ -237,23 +206,22 @@ CreateResult CreatePackage(const CreateOptions& options, platform::Files& files)
         digest->Update(source.name);
         digest->UpdateU32(dataLength);
       }
-      out.AppendU32(nameLength);
-      out.Append(source.name.data(), source.name.size());
-      out.AppendU32(dataLength);
+      out.Append(pkg::EncodeEntryFrame(nameLength, source.name, dataLength));
       CopyData(files, source, chunk, out, entryDigest, tableDigest);
       index.push_back({HexPrefix128(entryDigest.Finish()), offset});
     }
     const auto tableEnd = static_cast<std::uint32_t>(out.Position());
-    for (const IndexRecord& record : index) {
-      out.Append(record.text.data(), pkg::kIndexTextSize);
-      out.AppendU32(record.offset);
-    }
+    for (const pkg::IndexRecord& record : index) out.Append(pkg::EncodeIndexRecord(record.text, record.offset));
 
     result.bookId = options.bookId ? *options.bookId : HexPrefix128(tableDigest.Finish());
-    const auto header = BuildHeader(result.bookId, count, result.tableOffset, tableEnd, options.keepFiles, result.mainFile);
-    out.Append(header.data(), header.size());
-    out.AppendU32(pkg::kHeaderSize);
-    for (std::size_t i = 0; i < pkg::kTrailerWordCount; ++i) out.AppendU32(pkg::kTrailerWord);
+    pkg::Header header;
+    header.bookId = result.bookId;
+    header.fileCount = count;
+    header.tableOffset = result.tableOffset;
+    header.tableEndOffset = tableEnd;
+    header.keepFilesByte = options.keepFiles ? pkg::kKeepFilesYes : 0;
+    header.mainFileName = result.mainFile;
+    out.Append(pkg::EncodeFooter(pkg::EncodeHeader(header)));
     out.Flush();
     result.entryCount = count;
     result.fileSize = out.Position();
