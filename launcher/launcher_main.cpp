@@ -9,9 +9,7 @@
 #include "platform/files.h"
 #include "platform/places.h"
 #include "platform/processes.h"
-#if TESSARO_HAS_UI_PORT
 #include "platform/ui.h"
-#endif
 
 int main(int, char**) {
   using namespace tessaro;
@@ -19,16 +17,12 @@ int main(int, char**) {
   try {
     platform::Processes& processes = platform::SystemProcesses();
     const std::vector<std::string> args = CommandLineArguments(processes.CommandLine());
-#if TESSARO_HAS_UI_PORT
     // Without a window system there is nobody to show the book to.
     const std::unique_ptr<platform::Ui> ui = platform::CreateSystemUi();
     if (!ui) return 0;
     const launcher::BookServices services{*ui, platform::SystemFiles(), platform::SystemPlaces(), processes,
                                           platform::SystemComponents()};
     launcher::RunLauncher(args, services, [&ui] { return ui->CreateProgressDialog(); });
-#else
-    launcher::RunLauncher(args, platform::SystemFiles(), platform::SystemPlaces(), launcher::MakeSilentProgress);
-#endif
   } catch (...) {
   }
   return 0;
