@@ -12,38 +12,21 @@
 #include "platform/components.h"
 #include "platform/files.h"
 #include "platform/processes.h"
+#include "support/unsupported_files.h"
 
 namespace tessaro::test {
 
 // A file system that only answers whether a file exists; everything else fails.
-class ExistingFiles final : public platform::Files {
+class ExistingFiles final : public UnsupportedFiles {
  public:
-  explicit ExistingFiles(PathStyle style, std::set<std::string> files = {}) : style_(style), files(std::move(files)) {}
+  explicit ExistingFiles(PathStyle style, std::set<std::string> files = {})
+      : UnsupportedFiles(style), files(std::move(files)) {}
 
-  PathStyle Style() const override { return style_; }
-  std::unique_ptr<platform::File> Open(const std::string&, platform::FileAccess, platform::FileShare,
-                                       platform::FileDisposition) override {
-    return nullptr;
-  }
   bool FileExists(const std::string& path) override {
     asked.push_back(path);
     return files.count(path) != 0;
   }
-  bool FolderExists(const std::string&) override { return false; }
-  bool IsSymbolicLink(const std::string&) override { return false; }
-  bool CreateFolder(const std::string&) override { return false; }
-  bool RemoveFolder(const std::string&) override { return false; }
-  bool DeleteFile(const std::string&) override { return false; }
-  std::optional<std::uint32_t> GetAttributes(const std::string&) override { return std::nullopt; }
-  bool SetAttributes(const std::string&, std::uint32_t) override { return false; }
-  std::vector<platform::FolderEntry> List(const std::string&, bool) override { return {}; }
-  std::string CurrentDirectory() override { return {}; }
-  bool SetCurrentDirectory(const std::string&) override { return false; }
 
- private:
-  PathStyle style_;
-
- public:
   std::set<std::string> files;
   std::vector<std::string> asked;  // every path asked about, in order
 };
