@@ -3,11 +3,11 @@
 #include <exception>
 #include <memory>
 
-#include "xml/document_writer.h"
-#include "xml/dom_exception.h"
-#include "xml/file_stream.h"
+#include "xml/writer/document_writer.h"
+#include "xml/dom/dom_exception.h"
+#include "xml/input/file_stream.h"
 #include "xml/parser_error.h"
-#include "xml/xml_front.h"
+#include "xml/reader/xml_front.h"
 
 namespace tessaro::xmlcheck {
 

@@ -1,0 +1,74 @@
+#include "xml/entities/entity_decl.h"
+
+#include <typeinfo>
+#include <utility>
+
+#include "xml/entities/bound_parser.h"
+#include "xml/dom/declaration_lookup.h"
+#include "xml/dom/document.h"
+#include "xml/dtd/document_type.h"
+#include "xml/input/file_stream.h"
+#include "xml/dom/node_list.h"
+#include "xml/parser_error.h"
+#include "xml/entities/value_rules.h"
+
+namespace tessaro::xml {
+
+TIcCustomEntityDecl::TIcCustomEntityDecl(const std::string& name, TIcXMLDocument* ownerDocument)
+    : TIcExternalNode(name, ownerDocument, NodeType::EntityDecl) {}
+
+void TIcCustomEntityDecl::SetValue(std::string text) {
+  if (!FInternal) throw EIcXMLParserError("Can not set a value of an external entity.");
+  AssignValue(std::move(text), TValueForm::Markup);
+}
+
+void TIcCustomEntityDecl::NormalizeValue() {
+  TExpansionBudget budget(ownerDocument());
+  setNodeValue(ApplyEntityRule(ownerDocument(), nodeValue(), budget));
+}
+
+void TIcCustomEntityDecl::LoadExternal() {
+  TXMLMemoryStream stream;
+  if (ReadExternal(stream)) setNodeValue(stream.DataString());
+}
+
+TIcGEntityDecl::TIcGEntityDecl(const std::string& name, TIcXMLDocument* ownerDocument)
+    : TIcCustomEntityDecl(name, ownerDocument) {}
+
+void TIcGEntityDecl::Validate() {
+  if (!FUnparsed) return;
+  const TIcDeclarationLookup* declarations = DeclarationsOf(ownerDocument());
+  if (declarations && declarations->HasNotation(FNotationName)) return;
+  ParserOf(ownerDocument()).AddValidationError(
+      "[Unparsed entity declaration: \"" + nodeName() + "\"]: Notation name \"" + FNotationName +
+          "\" is not declared.",
+      this);
+}
+
+void TIcGEntityDecl::LoadExternal() {
+  if (!FUnparsed) TIcCustomEntityDecl::LoadExternal();
+}
+
+TIcPEntityDecl::TIcPEntityDecl(const std::string& name, TIcXMLDocument* ownerDocument)
+    : TIcCustomEntityDecl(name, ownerDocument) {}
+
+TIcCustomEntityDecl* FindEntityDecl(const TIcNodeList& declarations, std::string_view name) {
+  return dynamic_cast<TIcCustomEntityDecl*>(declarations.getNamedItem(name, NodeType::EntityDecl));
+}
+
+bool AddEntityDecl(TIcNodeList& declarations, std::unique_ptr<TIcCustomEntityDecl>& declaration) {
+  if (!declaration || FindEntityDecl(declarations, declaration->nodeName())) return false;
+  declarations.setNamedItem(std::move(declaration));
+  return true;
+}
+
+const TIcDeclarationLookup* DeclarationsOf(const TIcXMLDocument* document) {
+  const TIcXMLNode* doctype = document ? document->doctypeNode() : nullptr;
+  if (!doctype) return nullptr;
+  // Asked for every attribute and reference a document reads: the usual class is recognised
+  // without a cross-cast.
+  if (typeid(*doctype) == typeid(TIcDocumentType)) return static_cast<const TIcDocumentType*>(doctype);
+  return dynamic_cast<const TIcDeclarationLookup*>(doctype);
+}
+
+}  // namespace tessaro::xml
