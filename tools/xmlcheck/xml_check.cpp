@@ -3,11 +3,7 @@
 #include <exception>
 #include <memory>
 
-#include "xml/writer/document_writer.h"
-#include "xml/dom/dom_exception.h"
-#include "xml/input/file_stream.h"
-#include "xml/parser_error.h"
-#include "xml/reader/xml_front.h"
+#include "xml/xml.h"
 
 namespace tessaro::xmlcheck {
 
