@@ -1,7 +1,6 @@
 #include "xml/dom/attr.h"
 
 #include "xml/dom/declaration_lookup.h"
-#include "xml/entities/value_rules.h"
 
 namespace tessaro::xml {
 
@@ -18,15 +17,6 @@ TAttrType TIcXMLAttr::DeclaredType() const {
   if (!declarations) return TAttrType::CDATA;
   return declarations->DeclaredAttributeType(parent->nodeName(), nodeName())
       .value_or(TAttrType::CDATA);
-}
-
-void TIcXMLAttr::NormalizeValue() {
-  const TAttrType type = DeclaredType();
-  // A CDATA value without white space to fold, references or "<" stays as it is.
-  if (type == TAttrType::CDATA && nodeValue().find_first_of("\t\n\r &<") == std::string::npos)
-    return;
-  TExpansionBudget budget(ownerDocument());
-  setNodeValue(ApplyAttributeRule(ownerDocument(), nodeValue(), type, budget));
 }
 
 std::unique_ptr<TIcXMLNode> TIcXMLAttr::cloneNode() const {

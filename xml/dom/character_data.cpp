@@ -1,7 +1,6 @@
 #include "xml/dom/character_data.h"
 
 #include "xml/dom/dom_exception.h"
-#include "xml/entities/value_rules.h"
 
 namespace tessaro::xml {
 
@@ -69,13 +68,6 @@ TIcXMLText::TIcXMLText(std::string text, TIcXMLDocument* ownerDocument)
 
 TIcXMLText::TIcXMLText(TIcXMLDocument* ownerDocument, TNodeType nodeType)
     : TIcCharacterData(std::string(), ownerDocument, nodeType) {}
-
-void TIcXMLText::NormalizeValue() {
-  // The rule only rewrites references; most text has none and stays as it is.
-  if (nodeValue().find('&') == std::string::npos) return;
-  TExpansionBudget budget(ownerDocument());
-  setNodeValue(ApplyTextRule(*this, nodeValue(), budget));
-}
 
 std::unique_ptr<TIcXMLNode> TIcXMLText::cloneNode() const {
   auto clone = std::make_unique<TIcXMLText>(std::string(), ownerDocument());

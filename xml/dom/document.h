@@ -11,12 +11,13 @@
 #include "xml/dom/container.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/dom/element.h"
-#include "xml/entities/external_node.h"
 
 namespace tessaro::xml {
 
 class TIcBoundParser;
 class TIcDocumentType;
+// The document type derives from it; the model needs only the name here.
+class TIcExternalNode;
 
 class TIcXMLDocument : public TIcContainer {
  public:

@@ -4,7 +4,6 @@
 
 #include "xml/dom/dom_exception.h"
 #include "xml/input/file_stream.h"
-#include "xml/entities/value_rules.h"
 #include "xml/input/xml_strings.h"
 
 namespace tessaro::xml {
@@ -74,11 +73,6 @@ void TIcXMLNode::WriteToStream(TXMLStream& stream, int /*indent*/) {
 }
 
 void TIcXMLNode::Validate() {}
-
-void TIcXMLNode::NormalizeValue() {
-  TExpansionBudget budget(FOwnerDocument);
-  FValue = ApplyBaseRule(FOwnerDocument, FValue, budget);
-}
 
 TIcXMLNode* TIcXMLNode::previousSibling() const { return FPreviousSibling; }
 

@@ -1,5 +1,8 @@
 #include "xml/dtd/document_type.h"
 
+#include <typeinfo>
+
+#include "xml/dom/document.h"
 #include "xml/dtd/dtd_parser.h"
 #include "xml/input/file_stream.h"
 #include "xml/parser_error.h"
@@ -95,6 +98,15 @@ void TIcDocumentType::LoadExternal() {
   } catch (const EIcXMLParserError& error) {
     throw EIcXMLParserError(error.Message(), error.Line(), error.FileName());
   }
+}
+
+const TIcDeclarationLookup* DeclarationsOf(const TIcXMLDocument* document) {
+  const TIcXMLNode* doctype = document ? document->doctypeNode() : nullptr;
+  if (!doctype) return nullptr;
+  // Asked for every attribute and reference a document reads: the usual class is recognised
+  // without a cross-cast.
+  if (typeid(*doctype) == typeid(TIcDocumentType)) return static_cast<const TIcDocumentType*>(doctype);
+  return dynamic_cast<const TIcDeclarationLookup*>(doctype);
 }
 
 }  // namespace tessaro::xml

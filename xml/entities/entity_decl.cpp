@@ -1,12 +1,10 @@
 #include "xml/entities/entity_decl.h"
 
-#include <typeinfo>
 #include <utility>
 
 #include "xml/entities/bound_parser.h"
 #include "xml/dom/declaration_lookup.h"
 #include "xml/dom/document.h"
-#include "xml/dtd/document_type.h"
 #include "xml/input/file_stream.h"
 #include "xml/dom/node_list.h"
 #include "xml/parser_error.h"
@@ -60,15 +58,6 @@ bool AddEntityDecl(TIcNodeList& declarations, std::unique_ptr<TIcCustomEntityDec
   if (!declaration || FindEntityDecl(declarations, declaration->nodeName())) return false;
   declarations.setNamedItem(std::move(declaration));
   return true;
-}
-
-const TIcDeclarationLookup* DeclarationsOf(const TIcXMLDocument* document) {
-  const TIcXMLNode* doctype = document ? document->doctypeNode() : nullptr;
-  if (!doctype) return nullptr;
-  // Asked for every attribute and reference a document reads: the usual class is recognised
-  // without a cross-cast.
-  if (typeid(*doctype) == typeid(TIcDocumentType)) return static_cast<const TIcDocumentType*>(doctype);
-  return dynamic_cast<const TIcDeclarationLookup*>(doctype);
 }
 
 }  // namespace tessaro::xml

@@ -361,4 +361,28 @@ std::string ApplyParameterRule(TIcXMLDocument* document, std::string_view value,
   return out;
 }
 
+// The rule each node class of the model applies: the nodes declare NormalizeValue, the rules
+// live here, so the model does not include them.
+
+void TIcXMLNode::NormalizeValue() {
+  TExpansionBudget budget(FOwnerDocument);
+  FValue = ApplyBaseRule(FOwnerDocument, FValue, budget);
+}
+
+void TIcXMLAttr::NormalizeValue() {
+  const TAttrType type = DeclaredType();
+  // A CDATA value without white space to fold, references or "<" stays as it is.
+  if (type == TAttrType::CDATA && nodeValue().find_first_of("\t\n\r &<") == std::string::npos)
+    return;
+  TExpansionBudget budget(ownerDocument());
+  setNodeValue(ApplyAttributeRule(ownerDocument(), nodeValue(), type, budget));
+}
+
+void TIcXMLText::NormalizeValue() {
+  // The rule only rewrites references; most text has none and stays as it is.
+  if (nodeValue().find('&') == std::string::npos) return;
+  TExpansionBudget budget(ownerDocument());
+  setNodeValue(ApplyTextRule(*this, nodeValue(), budget));
+}
+
 }  // namespace tessaro::xml

@@ -8,6 +8,7 @@
 #include "xml/dom/dom_exception_expect.h"
 #include "xml/dom/attr.h"
 #include "xml/dom/character_data.h"
+#include "xml/entities/external_node.h"
 #include "xml/parser_error.h"
 
 namespace tessaro::xml {
