@@ -2,6 +2,7 @@
 
 #include "xml/dom/attr.h"
 #include "xml/dom/dom_exception.h"
+#include "xml/messages.h"
 #include "xml/parser_error.h"
 #include "xml/input/xml_strings.h"
 
@@ -54,8 +55,7 @@ void TIcXMLDocument::Clear() {
 
 TIcBoundParser& TIcXMLDocument::Parser() const {
   if (!FParser) {
-    throw EIcXMLParserError(
-        "XMLParser component not assigned to XMLDocument. Use TIcXMLDocument.AssignParser method");
+    throw EIcXMLParserError(std::string(MessageText(TXMLMessage::ParserNotAssigned)));
   }
   return *FParser;
 }

@@ -10,12 +10,12 @@
 #include "xml/entities/reference.h"
 #include "xml/lexer/state_write_back.h"
 #include "xml/input/xml_strings.h"
+#include "xml/messages.h"
 
 namespace tessaro::xml {
 
 namespace {
 
-constexpr std::string_view kGroupsTooDeep = "Content model groups are nested too deeply.";
 
 }  // namespace
 
@@ -71,7 +71,7 @@ void TContentModelParser::ParseMixed() {
 }
 
 void TContentModelParser::ParseGroup(int depth) {
-  if (depth > kMaxGroupDepth) Error(kGroupsTooDeep);
+  if (depth > kMaxGroupDepth) Error(MessageText(TXMLMessage::GroupsTooDeep));
   ExpandAndMatch('(');
   ParseGroupBody(depth);
 }

@@ -13,7 +13,7 @@
 #include "xml/dom/document.h"
 #include "xml/dtd/document_type.h"
 #include "xml/entities/entity_decl.h"
-#include "xml/lexer/lex_messages.h"
+#include "xml/messages.h"
 #include "xml/parser_error.h"
 #include "xml/dom/pi.h"
 #include "xml/entities/reference.h"
@@ -24,8 +24,6 @@ namespace tessaro::xml {
 
 namespace {
 
-constexpr std::string_view kUnknownAttributeType = "Unknown attribute type: \"%s\".";
-constexpr std::string_view kAttributeDefaultsRequired = "Attribute defaults required or incorrect.";
 
 // The attribute type a keyword (any letter case) or "(" names; none for anything else.
 std::optional<TAttrType> AttributeTypeOf(std::string_view text) {
@@ -211,7 +209,7 @@ void TDTDParser::ParseDefaultDecl() {
     ProducePair(kProduceAttDef, {}, literal);
     return;
   }
-  Error(kAttributeDefaultsRequired);
+  Error(MessageText(TXMLMessage::AttributeDefaultsRequired));
 }
 
 void TDTDParser::ParseEntityDecl() {
@@ -228,7 +226,7 @@ void TDTDParser::ParseEntityDecl() {
     Produce(kProduceEntityValue, literal);
   } else {
     if (Token().Code != kTokName) {
-      Error(FormatMessage(LexMessage::IllegalOccurenceDot, Token().Text));
+      Error(FormatMessage(TXMLMessage::IllegalOccurenceDot, Token().Text));
     }
     ParseExternalID();
     if (AcceptsText(Token().Text, "NDATA")) {
@@ -296,7 +294,7 @@ void TDTDParser::Produce(int kind, std::string_view text) {
     }
     case kProduceAttributeType: {
       const std::optional<TAttrType> type = AttributeTypeOf(text);
-      if (!type) Error(FormatMessage(kUnknownAttributeType, text));
+      if (!type) Error(FormatMessage(TXMLMessage::UnknownAttributeType, text));
       if (auto* definition = dynamic_cast<TIcAttDef*>(top)) {
         definition->SetAttributeType(*type);
         if (*type == TAttrType::NOTATION || *type == TAttrType::Enumeration) {

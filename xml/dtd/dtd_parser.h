@@ -5,7 +5,7 @@
 // TContentModelParser. A parameter-entity reference between declarations, or where a
 // declaration expects a token, is replaced by the entity's text. References written in that
 // text are expanded with it by the value rules (within the expansion limits); a "%" reference
-// that only appears in the expanded text is refused (LexMessage::NestedParameterEntity).
+// that only appears in the expanded text is refused (TXMLMessage::NestedParameterEntity).
 //
 // Rules where one name is declared more than once: the first entity declaration of a name
 // (general or parameter) binds and later ones are read and dropped; attribute-list

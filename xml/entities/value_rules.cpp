@@ -1,11 +1,13 @@
 #include "xml/entities/value_rules.h"
 
 #include <memory>
+#include <optional>
 
 #include "xml/entities/bound_parser.h"
 #include "xml/dom/character_data.h"
 #include "xml/dom/document.h"
 #include "xml/dom/element.h"
+#include "xml/messages.h"
 #include "xml/parser_error.h"
 #include "xml/entities/reference.h"
 #include "xml/input/xml_strings.h"
@@ -14,39 +16,23 @@ namespace tessaro::xml {
 
 namespace {
 
-constexpr std::string_view kEmptyName = "Illegal (empty) reference name.";
-constexpr std::string_view kTextIllegal = "Illegal character in the text value '&&'.";
-constexpr std::string_view kTextUnparsed =
-    "Reference to an unparsed entity is not allowed in the character data.";
-constexpr std::string_view kAttrIllegalAmp = "Illegal character in the attribute value '&'.";
-constexpr std::string_view kAttrIllegalLt = "Illegal character in the attribute value '<'.";
-constexpr std::string_view kAttrUnparsed =
-    "Reference to an unparsed entity is not allowed in the attribute value.";
-constexpr std::string_view kAttrExternal =
-    "Reference to an external entity is not allowed in the attribute value.";
-constexpr std::string_view kEntityFinalAmp = "Illegal character in the entity value '&&' or '%'.";
-constexpr std::string_view kEntityNoSemicolon =
-    "Illegal character in the the entity value '&&' or '%'.";
-constexpr std::string_view kEntityUnparsed =
-    "Reference to an unparsed entity is not allowed in the entity value.";
-
 // Where a rule's reference errors carry the parser's line.
 struct TReferenceMessages {
-  std::string_view finalOpener;
+  TXMLMessage finalOpener;
   bool finalOpenerHasLine;
-  std::string_view noSemicolon;
+  TXMLMessage noSemicolon;
   bool noSemicolonHasLine;
 };
 
-constexpr TReferenceMessages kTextMessages{kTextIllegal, true, kTextIllegal, true};
-constexpr TReferenceMessages kAttrMessages{kAttrIllegalAmp, true, kAttrIllegalAmp, true};
-constexpr TReferenceMessages kEntityMessages{kEntityFinalAmp, true, kEntityNoSemicolon, false};
-constexpr TReferenceMessages kParameterMessages{kEntityNoSemicolon, false, kEntityNoSemicolon,
+constexpr TReferenceMessages kTextMessages{TXMLMessage::TextIllegalReference, true, TXMLMessage::TextIllegalReference, true};
+constexpr TReferenceMessages kAttrMessages{TXMLMessage::AttributeIllegalAmpersand, true, TXMLMessage::AttributeIllegalAmpersand, true};
+constexpr TReferenceMessages kEntityMessages{TXMLMessage::EntityValueFinalOpener, true, TXMLMessage::EntityValueNoSemicolon, false};
+constexpr TReferenceMessages kParameterMessages{TXMLMessage::EntityValueNoSemicolon, false, TXMLMessage::EntityValueNoSemicolon,
                                                 false};
 
-[[noreturn]] void Raise(const TIcXMLDocument* document, std::string_view message, bool withLine) {
-  if (withLine) RaiseAtParserLine(document, message);
-  throw EIcXMLParserError(std::string(message));
+[[noreturn]] void Raise(const TIcXMLDocument* document, TXMLMessage message, bool withLine) {
+  if (withLine) RaiseAtParserLine(document, MessageText(message));
+  throw EIcXMLParserError(std::string(MessageText(message)));
 }
 
 // The name of the reference whose opener stands at value[at]; at moves to its ";".
@@ -58,7 +44,7 @@ std::string ReadReferenceName(const TIcXMLDocument* document, std::string_view v
     Raise(document, messages.noSemicolon, messages.noSemicolonHasLine);
   }
   std::string name(value.substr(at + 1, semicolon - at - 1));
-  if (IsBlankText(name)) RaiseAtParserLine(document, kEmptyName);
+  if (IsBlankText(name)) RaiseAtParserLine(document, MessageText(TXMLMessage::EmptyReferenceName));
   at = semicolon;
   return name;
 }
@@ -114,7 +100,7 @@ std::unique_ptr<TIcCustomReference> MakeResolvedReference(TIcXMLDocument* docume
                                                           TExpansionBudget& budget,
                                                           bool& resolved) {
   std::unique_ptr<TIcCustomReference> reference = MakeAmpersandReference(document, name, budget);
-  if (reference->kind() == TReferenceKind::UnparsedEntity) Raise(document, kTextUnparsed, false);
+  if (reference->kind() == TReferenceKind::UnparsedEntity) Raise(document, TXMLMessage::TextUnparsedReference, false);
   resolved = reference->Resolve();
   return reference;
 }
@@ -131,7 +117,8 @@ bool IsResolvedByMarkup(std::string_view name) {
 // predefined name declared as an unparsed entity raises unparsed, as an external one external
 // (when given).
 bool AppendFixedReference(TIcXMLDocument* document, const std::string& name,
-                          std::string_view unparsed, std::string_view external, std::string& out) {
+                          TXMLMessage unparsed, std::optional<TXMLMessage> external,
+                          std::string& out) {
   if (name.starts_with('#')) {
     if (const std::optional<char> byte = CharReferenceByte(name)) {
       out += *byte;
@@ -144,8 +131,8 @@ bool AppendFixedReference(TIcXMLDocument* document, const std::string& name,
   if (!text) return false;
   const TReferenceKind kind = ReferenceKindOf(name, document);
   if (kind == TReferenceKind::UnparsedEntity) Raise(document, unparsed, false);
-  if (!external.empty() && kind == TReferenceKind::ExternalParsedEntity) {
-    Raise(document, external, false);
+  if (external && kind == TReferenceKind::ExternalParsedEntity) {
+    Raise(document, *external, false);
   }
   out += *text;
   return true;
@@ -155,8 +142,7 @@ bool AppendFixedReference(TIcXMLDocument* document, const std::string& name,
 
 TIcBoundParser& ParserOf(const TIcXMLDocument* document) {
   if (!document) {
-    throw EIcXMLParserError(
-        "XMLParser component not assigned to XMLDocument. Use TIcXMLDocument.AssignParser method");
+    throw EIcXMLParserError(std::string(MessageText(TXMLMessage::ParserNotAssigned)));
   }
   return document->Parser();
 }
@@ -181,7 +167,7 @@ std::string ApplyBaseRule(TIcXMLDocument* document, std::string_view value,
       const std::string name = ReadReferenceName(document, value, at, kTextMessages);
       if (budget.KeepsReferencesForMarkup() && IsResolvedByMarkup(name)) {
         WriteReference(out, '&', name);
-      } else if (!AppendFixedReference(document, name, kTextUnparsed, {}, out)) {
+      } else if (!AppendFixedReference(document, name, TXMLMessage::TextUnparsedReference, {}, out)) {
         bool resolved = false;
         auto reference = MakeResolvedReference(document, name, budget, resolved);
         if (resolved) {
@@ -211,7 +197,7 @@ std::string ApplyTextRule(TIcXMLText& text, std::string_view value, TExpansionBu
     out.append(value.substr(at, ampersand - at));
     at = ampersand;
     const std::string name = ReadReferenceName(document, value, at, kTextMessages);
-    if (AppendFixedReference(document, name, kTextUnparsed, {}, out)) continue;
+    if (AppendFixedReference(document, name, TXMLMessage::TextUnparsedReference, {}, out)) continue;
     bool resolved = false;
     auto reference = MakeResolvedReference(document, name, budget, resolved);
     if (!resolved) {
@@ -264,17 +250,17 @@ std::string ApplyAttributeRule(TIcXMLDocument* document, std::string_view value,
     } else if (c == '\n') {
       if (previous != '\r') out += ' ';
     } else if (c == '<') {
-      Raise(document, kAttrIllegalLt, false);
+      Raise(document, TXMLMessage::AttributeIllegalLessThan, false);
     } else if (c == '&') {
       const std::string name = ReadReferenceName(document, value, at, kAttrMessages);
-      if (!AppendFixedReference(document, name, kAttrUnparsed, kAttrExternal, out)) {
+      if (!AppendFixedReference(document, name, TXMLMessage::AttributeUnparsedReference, TXMLMessage::AttributeExternalReference, out)) {
         std::unique_ptr<TIcCustomReference> reference =
             MakeAmpersandReference(document, name, budget);
         if (reference->kind() == TReferenceKind::UnparsedEntity) {
-          Raise(document, kAttrUnparsed, false);
+          Raise(document, TXMLMessage::AttributeUnparsedReference, false);
         }
         if (reference->kind() == TReferenceKind::ExternalParsedEntity) {
-          Raise(document, kAttrExternal, false);
+          Raise(document, TXMLMessage::AttributeExternalReference, false);
         }
         reference->Resolve();
         if (!reference->nodeValue().empty()) {
@@ -305,7 +291,7 @@ std::string ApplyEntityRule(TIcXMLDocument* document, std::string_view value,
       std::unique_ptr<TIcCustomReference> reference = MakeAmpersandReference(document, name, budget);
       switch (reference->kind()) {
         case TReferenceKind::UnparsedEntity:
-          Raise(document, kEntityUnparsed, false);
+          Raise(document, TXMLMessage::EntityValueUnparsedReference, false);
         case TReferenceKind::InternalGeneralEntity:
         case TReferenceKind::ExternalParsedEntity:
         case TReferenceKind::Undeclared:
@@ -343,7 +329,7 @@ std::string ApplyParameterRule(TIcXMLDocument* document, std::string_view value,
                    : std::make_unique<TIcPEntityReference>(name, document, &budget);
       switch (reference->kind()) {
         case TReferenceKind::UnparsedEntity:
-          Raise(document, kEntityUnparsed, false);
+          Raise(document, TXMLMessage::EntityValueUnparsedReference, false);
         case TReferenceKind::InternalGeneralEntity:
         case TReferenceKind::ExternalParsedEntity:
           WriteReference(out, '&', name);

@@ -1,5 +1,7 @@
 #include "xml/input/encoding.h"
 
+#include "xml/messages.h"
+
 namespace tessaro::xml {
 
 std::string_view EncodingName(TEncoding encoding) {
@@ -18,6 +20,6 @@ bool StartsWithUtf16ByteOrderMark(std::string_view firstBytes) {
           (firstBytes[0] == '\xFE' && firstBytes[1] == '\xFF'));
 }
 
-EUtf16Refused::EUtf16Refused() : EIcXMLParserError(std::string(kUtf16RefusedMessage)) {}
+EUtf16Refused::EUtf16Refused() : EIcXMLParserError(std::string(MessageText(TXMLMessage::Utf16Refused))) {}
 
 }  // namespace tessaro::xml

@@ -20,14 +20,11 @@ std::string_view EncodingName(TEncoding encoding);
 // The value of a published name (exact spelling), or nullopt.
 std::optional<TEncoding> EncodingFromName(std::string_view name);
 
-inline constexpr std::string_view kUtf16RefusedMessage =
-    "16-bit documents are not supported in this version of XMLParser.";
-
 // True when the input starts with FF FE or FE FF.
 bool StartsWithUtf16ByteOrderMark(std::string_view firstBytes);
 
 // Raised when a document starts with a UTF-16 byte-order mark: a reader error carrying
-// kUtf16RefusedMessage with no line number (0) and no file name.
+// TXMLMessage::Utf16Refused with no line number (0) and no file name.
 class EUtf16Refused : public EIcXMLParserError {
  public:
   EUtf16Refused();

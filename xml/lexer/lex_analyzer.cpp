@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "xml/input/encoding.h"
-#include "xml/lexer/lex_messages.h"
+#include "xml/messages.h"
 #include "xml/parser_error.h"
 #include "xml/input/xml_strings.h"
 
@@ -220,13 +220,13 @@ void TLexAnalyzer::Error(std::string_view message) const {
 
 void TLexAnalyzer::RaiseMismatch() const {
   if (FToken.Code == kTokEndOfInput && !ReadingReplacementText())
-    Error(LexMessage::UnexpectedEndOfFile);
-  Error(FormatMessage(LexMessage::IllegalOccurence, FToken.Text));
+    Error(MessageText(TXMLMessage::UnexpectedEndOfFile));
+  Error(FormatMessage(TXMLMessage::IllegalOccurence, FToken.Text));
 }
 
 void TLexAnalyzer::RaiseMismatchInDocument() const {
-  if (FToken.Code == kTokEndOfInput) Error(LexMessage::UnexpectedEndOfFile);
-  Error(FormatMessage(LexMessage::IllegalOccurence, FToken.Text));
+  if (FToken.Code == kTokEndOfInput) Error(MessageText(TXMLMessage::UnexpectedEndOfFile));
+  Error(FormatMessage(TXMLMessage::IllegalOccurence, FToken.Text));
 }
 
 void TLexAnalyzer::AdvanceAfterMatch(bool checkSecondEnd) {
@@ -238,7 +238,7 @@ void TLexAnalyzer::AdvanceAfterMatch(bool checkSecondEnd) {
     FReadSinceSwitch = 0;
     NextToken();
     FPrevToken = previous;
-    if (checkSecondEnd && FToken.Code == kTokEndOfInput) Error(LexMessage::UnexpectedEndOfFile);
+    if (checkSecondEnd && FToken.Code == kTokEndOfInput) Error(MessageText(TXMLMessage::UnexpectedEndOfFile));
   }
 }
 
@@ -326,8 +326,8 @@ void TLexAnalyzer::ExpandParameterEntity() {
   const std::string name(FToken.Text);
   Match(kTokName);
   std::optional<std::string> value = ResolveParameterEntity(name);
-  if (!value) Error(FormatMessage(LexMessage::ParameterEntityNotDeclared, name));
-  if (ReadingReplacementText()) Error(FormatMessage(LexMessage::NestedParameterEntity, name));
+  if (!value) Error(FormatMessage(TXMLMessage::ParameterEntityNotDeclared, name));
+  if (ReadingReplacementText()) Error(FormatMessage(TXMLMessage::NestedParameterEntity, name));
   const bool textDeclaration = value->starts_with("<?xml") && IsExternalParameterEntity(name);
   BeginReplacementText(std::move(*value));
   MatchText(";");

@@ -139,7 +139,7 @@ class TLexAnalyzer {
   // read from the secondary buffer; when that text ends, reading continues after the ";". The
   // previous token is kept. Raises "Can't retrieve parameter entity value. Entity "%s" is not
   // declared." when ResolveParameterEntity finds no value, and rejects a reference inside a
-  // replacement text (one secondary buffer only) with LexMessage::NestedParameterEntity.
+  // replacement text (one secondary buffer only) with TXMLMessage::NestedParameterEntity.
   void ExpandParameterEntity();
 
   // --- grammar pieces the parsers share ---

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "xml/lexer/lex_analyzer.h"
-#include "xml/lexer/lex_messages.h"
+#include "xml/messages.h"
 #include "xml/parser_error.h"
 #include "xml/input/xml_strings.h"
 
@@ -13,7 +13,7 @@ bool TLexAnalyzer::ParsePseudoAttribute(std::string_view name, std::string* valu
   if (Token().Code != kTokName || !SameText(Token().Text, name)) return false;
   Match(kTokName);
   Match('=');
-  if (Token().Code != kTokLiteral) Error(LexMessage::AttributeValueRequired);
+  if (Token().Code != kTokLiteral) Error(MessageText(TXMLMessage::AttributeValueRequired));
   // Token texts stay in the symbol table, so the view outlives the match.
   const std::string_view literal = Token().Text;
   Match(kTokLiteral);
@@ -28,10 +28,10 @@ void TLexAnalyzer::ParseTextDecl() {
   std::string version;
   if (ParsePseudoAttribute("version", &version)) {
     const std::string trimmed = Trim(version);
-    if (trimmed.empty()) Error(LexMessage::VersionNumberRequired);
-    if (trimmed != "1.0") Error(FormatMessage(LexMessage::VersionNotSupported, trimmed));
+    if (trimmed.empty()) Error(MessageText(TXMLMessage::VersionNumberRequired));
+    if (trimmed != "1.0") Error(FormatMessage(TXMLMessage::VersionNotSupported, trimmed));
   }
-  if (!ParsePseudoAttribute("encoding")) Error(LexMessage::EncodingRequired);
+  if (!ParsePseudoAttribute("encoding")) Error(MessageText(TXMLMessage::EncodingRequired));
   Match(kTokPIEnd);
 }
 
@@ -55,7 +55,7 @@ void TLexAnalyzer::ParseExternalID() {
     }
     return;
   }
-  Error(FormatMessage(LexMessage::IllegalOccurenceDot, Token().Text));
+  Error(FormatMessage(TXMLMessage::IllegalOccurenceDot, Token().Text));
 }
 
 void TLexAnalyzer::ParseComment() {

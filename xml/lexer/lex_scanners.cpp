@@ -4,7 +4,7 @@
 
 #include "xml/input/char_classes.h"
 #include "xml/lexer/lex_analyzer.h"
-#include "xml/lexer/lex_messages.h"
+#include "xml/messages.h"
 #include "xml/parser_error.h"
 #include "xml/input/xml_strings.h"
 
@@ -144,7 +144,7 @@ void TLexAnalyzer::ScanMarkupOpening() {
       if (e != '-') {
         std::string text = "<!-";
         if (e != '\0') text += e;
-        Error(FormatMessage(LexMessage::WrongCommentDeclaration, text));
+        Error(FormatMessage(TXMLMessage::WrongCommentDeclaration, text));
       }
       return SetMarkupToken("<!--", kTokUnknownMarkup);
     }
@@ -166,7 +166,7 @@ void TLexAnalyzer::ScanMarkupOpening() {
     if (word.size() == 7) word += ReadChars(1);
     if (word.size() == 8 && SameText(word, "NOTATION"))
       return SetMarkupToken("<!" + word, kTokUnknownMarkup);
-    Error(FormatMessage(LexMessage::WrongDeclaration, "<!" + word));
+    Error(FormatMessage(TXMLMessage::WrongDeclaration, "<!" + word));
   }
   if (c == '/') return SetMarkupToken("</", kTokUnknownMarkup);
   if (c == '?') {
@@ -192,11 +192,11 @@ void TLexAnalyzer::ScanMarkupEnd(char first) {
   std::string_view text = ">";
   switch (first) {
     case '-':
-      if (ReadChars(2) != "->") Error(LexMessage::IllegalDoubleHyphen);
+      if (ReadChars(2) != "->") Error(MessageText(TXMLMessage::IllegalDoubleHyphen));
       text = "-->";
       break;
     case '/':
-      if (ReadChar() != '>') Error(LexMessage::IllegalSlash);
+      if (ReadChar() != '>') Error(MessageText(TXMLMessage::IllegalSlash));
       text = "/>";
       break;
     case '?':
@@ -209,7 +209,7 @@ void TLexAnalyzer::ScanMarkupEnd(char first) {
       break;
     case ']':
       if (ReadChar() == ']') {
-        if (ReadChar() != '>') Error(LexMessage::IllegalDoubleBracket);
+        if (ReadChar() != '>') Error(MessageText(TXMLMessage::IllegalDoubleBracket));
         text = "]]>";
       } else {
         if (FCurChar != '\0') StepBack();
@@ -235,10 +235,10 @@ void TLexAnalyzer::ScanKeyword() {
     case 'I': keyword = "#IMPLIED"; break;
     case 'P': keyword = "#PCDATA"; break;
     case 'R': keyword = "#REQUIRED"; break;
-    default: Error(FormatMessage(LexMessage::WrongDeclaration, text));
+    default: Error(FormatMessage(TXMLMessage::WrongDeclaration, text));
   }
   text += ReadChars(static_cast<int>(keyword.size()) - 2);
-  if (!SameText(text, keyword)) Error(FormatMessage(LexMessage::UnsupportedKeyword, text));
+  if (!SameText(text, keyword)) Error(FormatMessage(TXMLMessage::UnsupportedKeyword, text));
   SetMarkupToken(keyword, kTokUnknownMarkup);
 }
 
@@ -249,7 +249,7 @@ void TLexAnalyzer::ScanLiteral(char quote) {
     ReadRun(stops, FScratch);
     const char c = ReadChar();
     if (c == quote) break;
-    if (c == '\0') Error(LexMessage::UnexpectedEndOfFile);
+    if (c == '\0') Error(MessageText(TXMLMessage::UnexpectedEndOfFile));
     FScratch += c;
   }
   SetScannedToken(FScratch, kTokLiteral);
@@ -280,7 +280,7 @@ void TLexAnalyzer::ScanCharData(char first) {
     }
     if (c == '\0') {
       // Trailing white space may end the input; text may not, unless an entity is read.
-      if (!FTextMayEndInput && !AllSpace(FScratch)) Error(LexMessage::UnexpectedEndOfFile);
+      if (!FTextMayEndInput && !AllSpace(FScratch)) Error(MessageText(TXMLMessage::UnexpectedEndOfFile));
       break;
     }
     FScratch += c;
@@ -291,7 +291,7 @@ void TLexAnalyzer::ScanCharData(char first) {
 void TLexAnalyzer::ScanCDataBody(char first) {
   FScratch.clear();
   for (char c = first;; c = ReadChar()) {
-    if (c == '\0') Error(LexMessage::CDataWithoutEnd);
+    if (c == '\0') Error(MessageText(TXMLMessage::CDataWithoutEnd));
     FScratch += c;
     if (c == '>' && EndsWith(FScratch, "]]>")) {
       FScratch.resize(FScratch.size() - 3);
@@ -307,7 +307,7 @@ void TLexAnalyzer::ScanCommentBody(char first) {
   FScratch.clear();
   char c = first;
   for (;;) {
-    if (c == '\0') Error(LexMessage::CommentWithoutEnd);
+    if (c == '\0') Error(MessageText(TXMLMessage::CommentWithoutEnd));
     if (c == '-') {
       const char d = ReadChar();
       if (d == '-') {
@@ -316,8 +316,8 @@ void TLexAnalyzer::ScanCommentBody(char first) {
           StepBack(3);  // "-->" is the next token
           break;
         }
-        if (e == '\0') Error(LexMessage::CommentWithoutEnd);
-        Error(LexMessage::CommentDoubleHyphen);
+        if (e == '\0') Error(MessageText(TXMLMessage::CommentWithoutEnd));
+        Error(MessageText(TXMLMessage::CommentDoubleHyphen));
       }
       FScratch += '-';
       c = d;
@@ -336,7 +336,7 @@ void TLexAnalyzer::ScanPIBody(char first) {
   char c = first;
   if (c == ' ') c = ReadChar();  // the one space that separates target and data
   for (;; c = ReadChar()) {
-    if (c == '\0') Error(LexMessage::PIWithoutEnd);
+    if (c == '\0') Error(MessageText(TXMLMessage::PIWithoutEnd));
     FScratch += c;
     if (c == '>' && EndsWith(FScratch, "?>")) {
       FScratch.resize(FScratch.size() - 2);

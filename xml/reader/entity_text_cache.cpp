@@ -7,7 +7,7 @@
 #include "xml/dom/container.h"
 #include "xml/dom/document.h"
 #include "xml/dom/element.h"
-#include "xml/reader/nesting_limits.h"
+#include "xml/limits.h"
 
 namespace tessaro::xml {
 

@@ -18,6 +18,7 @@
 #include "xml/dom/pi.h"
 #include "xml/entities/reference.h"
 #include "xml/input/xml_strings.h"
+#include "xml/messages.h"
 
 namespace tessaro::xml {
 
@@ -105,7 +106,7 @@ bool TIcXMLParser::Validate(TIcXMLDocument* document) {
   // The findings are those of this validation only, also when there is no document.
   FErrors.Clear();
   if (document == nullptr) {
-    FErrors.Add(std::string(ValidationMessage::DocumentEmpty), nullptr);
+    FErrors.Add(std::string(MessageText(TXMLMessage::DocumentEmpty)), nullptr);
     return false;
   }
   document->AssignParser(this);
@@ -113,16 +114,16 @@ bool TIcXMLParser::Validate(TIcXMLDocument* document) {
   // refused here for the blanks around its version.
   const std::string version = Trim(document->version());
   if (version.empty()) {
-    FErrors.Add(std::string(ValidationMessage::NoVersion), document);
+    FErrors.Add(std::string(MessageText(TXMLMessage::NoVersion)), document);
     return false;
   }
   if (version != "1.0") {
-    FErrors.Add(FormatMessage(ValidationMessage::UnsupportedVersion, version), document);
+    FErrors.Add(FormatMessage(TXMLMessage::UnsupportedVersion, version), document);
     return false;
   }
   TIcXMLNode* doctype = document->doctypeNode();
   if (doctype == nullptr) {
-    FErrors.Add(std::string(ValidationMessage::NoDocumentType), document);
+    FErrors.Add(std::string(MessageText(TXMLMessage::NoDocumentType)), document);
     return false;
   }
   doctype->Validate();

@@ -8,7 +8,7 @@
 // collected in Errors instead of being raised.
 //
 // Elements are read in a loop, not by recursion, and their nesting is bounded
-// (nesting_limits.h), so no input can exhaust the stack.
+// (xml/limits.h), so no input can exhaust the stack.
 
 #include <memory>
 #include <optional>
@@ -39,24 +39,6 @@ enum class TParseMode { Document, ExternalEntity };
 inline constexpr std::string_view kEntityRootName = "_root";
 // What the Version property reports.
 inline constexpr std::string_view kParserVersion = "0.0.0.0";
-
-// Messages of the document parser's own grammar ("%s": the offending text).
-namespace ParserMessage {
-inline constexpr std::string_view VersionRequired = "XML declaration: version declaration required";
-inline constexpr std::string_view StandaloneIncorrect =
-    "Standalone declaration: incorrect attribute value";
-inline constexpr std::string_view TagNamesDiffer =
-    "Start-tag name \"%s\" does not match end-tag name \"%s\"";
-}  // namespace ParserMessage
-
-// Findings of the validation step that the parser itself makes.
-namespace ValidationMessage {
-inline constexpr std::string_view DocumentEmpty = "[XML]: The document is empty.";
-inline constexpr std::string_view NoVersion =
-    "[XML]: The document does not have a proper version declaration.";
-inline constexpr std::string_view UnsupportedVersion = "[XML]: Unsupported version number \"%s\".";
-inline constexpr std::string_view NoDocumentType = "[XML]: Document type declaration not found.";
-}  // namespace ValidationMessage
 
 class TIcXMLParser : public TLexAnalyzer, public TIcBoundParser {
  public:

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "xml/dtd/dtd_parser.h"
-#include "xml/lexer/lex_messages.h"
-#include "xml/reader/nesting_limits.h"
+#include "xml/messages.h"
+#include "xml/limits.h"
 #include "xml/parser_error.h"
 #include "xml/reader/xml_parser.h"
 #include "xml/input/xml_strings.h"
@@ -71,7 +71,7 @@ void TIcXMLParser::ParseExternalEntity() {
   }
   // An end tag with no start in the entity, or any other stray token, is an error, not the end.
   if (Token().Code != kTokEndOfInput)
-    Error(FormatMessage(LexMessage::IllegalOccurence, Token().Text));
+    Error(FormatMessage(TXMLMessage::IllegalOccurence, Token().Text));
   Stack()->Pop();
 }
 
@@ -80,16 +80,16 @@ void TIcXMLParser::ParseExternalEntity() {
 void TIcXMLParser::ParseXMLDecl() {
   Match(kTokXMLDeclStart);
   std::string version;
-  if (!ParsePseudoAttribute("version", &version)) Error(ParserMessage::VersionRequired);
+  if (!ParsePseudoAttribute("version", &version)) Error(MessageText(TXMLMessage::VersionRequired));
   const std::string trimmed = Trim(version);
-  if (trimmed.empty()) Error(LexMessage::VersionNumberRequired);
-  if (trimmed != "1.0") Error(FormatMessage(LexMessage::VersionNotSupported, trimmed));
+  if (trimmed.empty()) Error(MessageText(TXMLMessage::VersionNumberRequired));
+  if (trimmed != "1.0") Error(FormatMessage(TXMLMessage::VersionNotSupported, trimmed));
   if (FStandardXML) {
     ParsePseudoAttribute("encoding");
     std::string standalone;
     if (ParsePseudoAttribute("standalone", &standalone) && !SameText(standalone, "yes") &&
         !SameText(standalone, "no"))
-      Error(ParserMessage::StandaloneIncorrect);
+      Error(MessageText(TXMLMessage::StandaloneIncorrect));
   } else {
     // Any further pairs, any names, in any order.
     while (Token().Code == kTokName) ParsePseudoAttribute(Token().Text);
@@ -153,7 +153,7 @@ void TIcXMLParser::ParseStartTag(TOpenElements& open) {
   const std::string_view name = Token().Text;
   Match(kTokName);
   if (FOuterDepth + static_cast<int>(open.size()) >= kMaxElementNestingDepth)
-    Error(FormatMessage(kElementNestingTooDeepMessage, name));
+    Error(FormatMessage(TXMLMessage::ElementNestingTooDeep, name));
   Produce(kProduceElementStart, name);
   while (Token().Code == kTokName) ParsePseudoAttribute(Token().Text);
   if (Token().Code == kTokEmptyTagClose) {
@@ -173,7 +173,7 @@ void TIcXMLParser::ParseEndTag(TOpenElements& open) {
     const std::string_view endName = Token().Text;
     Match(kTokName);
     if (endName != open.back()) {
-      Error(FormatMessage(FormatMessage(ParserMessage::TagNamesDiffer, open.back()), endName));
+      Error(FormatMessage(FormatMessage(TXMLMessage::TagNamesDiffer, open.back()), endName));
     }
   }
   Produce(kProduceElementEnd, PreviousToken().Text);

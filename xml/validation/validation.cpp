@@ -19,14 +19,14 @@
 #include "xml/dtd/element_decl.h"
 #include "xml/entities/entity_decl.h"
 #include "xml/validation/validation_context.h"
-#include "xml/validation/validation_messages.h"
+#include "xml/messages.h"
 #include "xml/entities/value_rules.h"
 #include "xml/entities/bound_parser.h"
 #include "xml/input/xml_strings.h"
 
 namespace tessaro::xml {
 
-namespace M = ValidityMessage;
+using M = TXMLMessage;
 
 // --- the document type ---
 
@@ -35,7 +35,7 @@ void TIcDocumentType::Validate() {
   if (!document) return;
   const TIcXMLElement* root = document->documentElement();
   if (!root) {
-    ParserOf(document).AddValidationError(std::string(M::RootNotFound), document);
+    ParserOf(document).AddValidationError(std::string(MessageText(M::RootNotFound)), document);
     return;
   }
   TValidationContext context(document);
@@ -60,7 +60,7 @@ void TIcDocumentType::Validate() {
     auto* entity = dynamic_cast<TIcCustomEntityDecl*>(node);
     if (!entity) continue;
     if (!entity->IsInternal() && standalone) {
-      report(std::string(M::WrongStandalone), document->getAttributeNode("standalone"));
+      report(std::string(MessageText(M::WrongStandalone)), document->getAttributeNode("standalone"));
     }
     // The entity reports an undeclared notation itself; the index spares the walk over the
     // notations for every entity that has nothing to report.
@@ -268,10 +268,10 @@ void TIcAttDef::ValidateValue(TIcXMLAttr& attribute, TValidationContext& context
   std::vector<std::string> tokens;
   switch (FAttributeType) {
     case TAttrType::ID: {
-      if (!IsName(value)) report(M::NotAName);
+      if (!IsName(value)) report(MessageText(M::NotAName));
       // The first copy with this value is this attribute's own; each further one is reported.
       const std::size_t copies = context.IdCopies(value);
-      for (std::size_t i = 1; i < copies && !context.Stopped(); ++i) report(M::IdRepeated);
+      for (std::size_t i = 1; i < copies && !context.Stopped(); ++i) report(MessageText(M::IdRepeated));
       if (const auto* container = dynamic_cast<const TIcContainer*>(element)) {
         const std::size_t ids = context.IdAttributeCount(*container);
         for (std::size_t i = 1; i < ids && !context.Stopped(); ++i) {
@@ -284,34 +284,34 @@ void TIcAttDef::ValidateValue(TIcXMLAttr& attribute, TValidationContext& context
       break;
     }
     case TAttrType::IDREF:
-      if (!IsName(value)) report(M::NotAName);
-      if (context.IdCopies(value) == 0) report(M::IdrefMissing);
+      if (!IsName(value)) report(MessageText(M::NotAName));
+      if (context.IdCopies(value) == 0) report(MessageText(M::IdrefMissing));
       break;
     case TAttrType::IDREFS:
-      if (!IsNames(value, &tokens)) report(M::IdrefsNotNames);
+      if (!IsNames(value, &tokens)) report(MessageText(M::IdrefsNotNames));
       for (const std::string& token : tokens) {
-        if (context.IdCopies(token) == 0) report(M::IdrefMissing);
+        if (context.IdCopies(token) == 0) report(MessageText(M::IdrefMissing));
       }
       break;
     case TAttrType::ENTITY:
-      if (!IsName(value)) report(M::NotAName);
-      if (!declarations.IsUnparsedEntity(value)) report(M::EntityMissing);
+      if (!IsName(value)) report(MessageText(M::NotAName));
+      if (!declarations.IsUnparsedEntity(value)) report(MessageText(M::EntityMissing));
       break;
     case TAttrType::ENTITIES:
-      if (!IsNames(value, &tokens)) report(M::EntitiesNotNames);
+      if (!IsNames(value, &tokens)) report(MessageText(M::EntitiesNotNames));
       for (const std::string& token : tokens) {
-        if (!declarations.IsUnparsedEntity(token)) report(M::EntityMissing);
+        if (!declarations.IsUnparsedEntity(token)) report(MessageText(M::EntityMissing));
       }
       break;
     case TAttrType::NMTOKEN:
-      if (!IsNmtoken(value)) report(M::NotAnNmtoken);
+      if (!IsNmtoken(value)) report(MessageText(M::NotAnNmtoken));
       break;
     case TAttrType::NMTOKENS:
-      if (!IsNmtokens(value)) report(M::NotNmtokens);
+      if (!IsNmtokens(value)) report(MessageText(M::NotNmtokens));
       break;
     case TAttrType::NOTATION:
     case TAttrType::Enumeration:
-      if (!FValues || !context.EnumerationContains(*FValues, value)) report(M::NotEnumerated);
+      if (!FValues || !context.EnumerationContains(*FValues, value)) report(MessageText(M::NotEnumerated));
       break;
     case TAttrType::CDATA:
       break;

@@ -9,27 +9,11 @@
 #include "xml/dom/element.h"
 #include "xml/dtd/enumeration.h"
 #include "xml/dom/node_list.h"
-#include "xml/validation/validation_messages.h"
+#include "xml/messages.h"
 #include "xml/entities/value_rules.h"
 #include "xml/entities/bound_parser.h"
 
 namespace tessaro::xml {
-
-std::string FillMessage(std::string_view pattern, std::initializer_list<std::string_view> args) {
-  std::string result;
-  result.reserve(pattern.size() + 32);
-  auto arg = args.begin();
-  std::size_t at = 0;
-  while (at < pattern.size()) {
-    if (arg != args.end() && pattern.compare(at, 2, "%s") == 0) {
-      result.append(*arg++);
-      at += 2;
-    } else {
-      result.push_back(pattern[at++]);
-    }
-  }
-  return result;
-}
 
 namespace {
 
@@ -108,7 +92,7 @@ void TValidationContext::Report(std::string message, TIcXMLNode* node) {
   if (++FReported < FMaxFindings) {
     parser.AddValidationError(std::move(message), node);
   } else {
-    parser.AddValidationError(std::string(ValidityMessage::TooManyFindings), FDocument);
+    parser.AddValidationError(std::string(MessageText(TXMLMessage::TooManyFindings)), FDocument);
   }
 }
 

@@ -13,7 +13,8 @@
 #include "xml/dtd/document_type.h"
 #include "xml/dom/dom_exception.h"
 #include "xml/input/file_stream.h"
-#include "xml/reader/nesting_limits.h"
+#include "xml/limits.h"
+#include "xml/messages.h"
 #include "xml/parser_error.h"
 #include "xml/dom/pi.h"
 #include "xml/reader/xml_parser.h"
@@ -216,7 +217,7 @@ TEST(ParserNestingTest, TheDeepestAllowedNestingIsRead) {
 }
 
 TEST(ParserNestingTest, OneLevelMoreFailsWithItsOwnMessage) {
-  EXPECT_EQ(FormatMessage(kElementNestingTooDeepMessage, "e"),
+  EXPECT_EQ(FormatMessage(TXMLMessage::ElementNestingTooDeep, "e"),
             "Element \"e\" is nested more than " + std::to_string(kMaxElementNestingDepth) +
                 " levels deep.");
   TIcXMLParser parser;

@@ -17,14 +17,14 @@
 #include "xml/dtd/document_type.h"
 #include "xml/dom/element.h"
 #include "xml/entities/entity_decl.h"
-#include "xml/validation/validation_messages.h"
+#include "xml/messages.h"
 #include "xml/validation/validation_test_support.h"
 #include "xml/input/xml_strings.h"
 
 namespace tessaro::xml {
 namespace {
 
-namespace M = ValidityMessage;
+using M = TXMLMessage;
 
 struct Finding {
   std::string message;
@@ -41,7 +41,7 @@ class ReferenceValidator {
   std::vector<Finding> Run() {
     TIcXMLElement* root = document_.documentElement();
     if (!root) {
-      Add(std::string(M::RootNotFound), &document_);
+      Add(std::string(MessageText(M::RootNotFound)), &document_);
       return findings_;
     }
     CheckDocumentType(*root);
@@ -76,7 +76,7 @@ class ReferenceValidator {
       auto* entity = dynamic_cast<TIcCustomEntityDecl*>(d);
       if (!entity) continue;
       if (!entity->IsInternal() && document_.standalone()) {
-        Add(std::string(M::WrongStandalone), document_.getAttributeNode("standalone"));
+        Add(std::string(MessageText(M::WrongStandalone)), document_.getAttributeNode("standalone"));
       }
       auto* general = dynamic_cast<TIcGEntityDecl*>(d);
       if (general && general->IsUnparsed() && !doctype_.getNotation(general->notationName())) {
@@ -183,11 +183,11 @@ class ReferenceValidator {
     std::vector<std::string> tokens;
     switch (definition.attributeType()) {
       case TAttrType::ID: {
-        if (!IsName(value)) add(M::NotAName);
+        if (!IsName(value)) add(MessageText(M::NotAName));
         bool first = true;
         for (const std::string& id : ids_) {
           if (id != value) continue;
-          if (first) first = false; else add(M::IdRepeated);
+          if (first) first = false; else add(MessageText(M::IdRepeated));
         }
         bool firstId = true;
         for (TIcXMLAttr* a = static_cast<TIcXMLElement*>(element)->firstAttribute(); a;
@@ -201,32 +201,32 @@ class ReferenceValidator {
         break;
       }
       case TAttrType::IDREF:
-        if (!IsName(value)) add(M::NotAName);
-        if (!IsId(value)) add(M::IdrefMissing);
+        if (!IsName(value)) add(MessageText(M::NotAName));
+        if (!IsId(value)) add(MessageText(M::IdrefMissing));
         break;
       case TAttrType::IDREFS:
-        if (!IsNames(value, &tokens)) add(M::IdrefsNotNames);
+        if (!IsNames(value, &tokens)) add(MessageText(M::IdrefsNotNames));
         for (const std::string& t : tokens)
-          if (!IsId(t)) add(M::IdrefMissing);
+          if (!IsId(t)) add(MessageText(M::IdrefMissing));
         break;
       case TAttrType::ENTITY:
-        if (!IsName(value)) add(M::NotAName);
-        if (!IsUnparsedEntity(value)) add(M::EntityMissing);
+        if (!IsName(value)) add(MessageText(M::NotAName));
+        if (!IsUnparsedEntity(value)) add(MessageText(M::EntityMissing));
         break;
       case TAttrType::ENTITIES:
-        if (!IsNames(value, &tokens)) add(M::EntitiesNotNames);
+        if (!IsNames(value, &tokens)) add(MessageText(M::EntitiesNotNames));
         for (const std::string& t : tokens)
-          if (!IsUnparsedEntity(t)) add(M::EntityMissing);
+          if (!IsUnparsedEntity(t)) add(MessageText(M::EntityMissing));
         break;
       case TAttrType::NMTOKEN:
-        if (!IsNmtoken(value)) add(M::NotAnNmtoken);
+        if (!IsNmtoken(value)) add(MessageText(M::NotAnNmtoken));
         break;
       case TAttrType::NMTOKENS:
-        if (!IsNmtokens(value)) add(M::NotNmtokens);
+        if (!IsNmtokens(value)) add(MessageText(M::NotNmtokens));
         break;
       case TAttrType::NOTATION:
       case TAttrType::Enumeration:
-        if (!definition.values() || !definition.values()->Contains(value)) add(M::NotEnumerated);
+        if (!definition.values() || !definition.values()->Contains(value)) add(MessageText(M::NotEnumerated));
         break;
       case TAttrType::CDATA:
         break;
@@ -354,7 +354,7 @@ TEST(ValidationReferenceTest, IndexedChecksReportWhatTheWalksReport) {
       ASSERT_EQ(indexed[f].node, walked[f].node) << "finding " << f << " of " << text;
     }
     if (!walked.empty()) ++documentsWithFindings;
-    for (const Finding& f : walked) sharedIds += f.message.ends_with(M::IdRepeated) ? 1 : 0;
+    for (const Finding& f : walked) sharedIds += f.message.ends_with(MessageText(M::IdRepeated)) ? 1 : 0;
   }
   // The pools are meant to give findings in nearly every document, shared IDs among them.
   EXPECT_GT(documentsWithFindings, 300u);
