@@ -16,6 +16,8 @@ namespace tessaro::xml {
 
 namespace {
 
+using M = TXMLMessage;
+
 // Where a rule's reference errors carry the parser's line.
 struct TReferenceMessages {
   TXMLMessage finalOpener;
@@ -24,11 +26,14 @@ struct TReferenceMessages {
   bool noSemicolonHasLine;
 };
 
-constexpr TReferenceMessages kTextMessages{TXMLMessage::TextIllegalReference, true, TXMLMessage::TextIllegalReference, true};
-constexpr TReferenceMessages kAttrMessages{TXMLMessage::AttributeIllegalAmpersand, true, TXMLMessage::AttributeIllegalAmpersand, true};
-constexpr TReferenceMessages kEntityMessages{TXMLMessage::EntityValueFinalOpener, true, TXMLMessage::EntityValueNoSemicolon, false};
-constexpr TReferenceMessages kParameterMessages{TXMLMessage::EntityValueNoSemicolon, false, TXMLMessage::EntityValueNoSemicolon,
-                                                false};
+constexpr TReferenceMessages kTextMessages{M::TextIllegalReference, true, M::TextIllegalReference,
+                                           true};
+constexpr TReferenceMessages kAttrMessages{M::AttributeIllegalAmpersand, true,
+                                           M::AttributeIllegalAmpersand, true};
+constexpr TReferenceMessages kEntityMessages{M::EntityValueFinalOpener, true,
+                                             M::EntityValueNoSemicolon, false};
+constexpr TReferenceMessages kParameterMessages{M::EntityValueNoSemicolon, false,
+                                                M::EntityValueNoSemicolon, false};
 
 [[noreturn]] void Raise(const TIcXMLDocument* document, TXMLMessage message, bool withLine) {
   if (withLine) RaiseAtParserLine(document, MessageText(message));
@@ -44,7 +49,7 @@ std::string ReadReferenceName(const TIcXMLDocument* document, std::string_view v
     Raise(document, messages.noSemicolon, messages.noSemicolonHasLine);
   }
   std::string name(value.substr(at + 1, semicolon - at - 1));
-  if (IsBlankText(name)) RaiseAtParserLine(document, MessageText(TXMLMessage::EmptyReferenceName));
+  if (IsBlankText(name)) RaiseAtParserLine(document, MessageText(M::EmptyReferenceName));
   at = semicolon;
   return name;
 }
@@ -100,7 +105,9 @@ std::unique_ptr<TIcCustomReference> MakeResolvedReference(TIcXMLDocument* docume
                                                           TExpansionBudget& budget,
                                                           bool& resolved) {
   std::unique_ptr<TIcCustomReference> reference = MakeAmpersandReference(document, name, budget);
-  if (reference->kind() == TReferenceKind::UnparsedEntity) Raise(document, TXMLMessage::TextUnparsedReference, false);
+  if (reference->kind() == TReferenceKind::UnparsedEntity) {
+    Raise(document, M::TextUnparsedReference, false);
+  }
   resolved = reference->Resolve();
   return reference;
 }
@@ -142,7 +149,7 @@ bool AppendFixedReference(TIcXMLDocument* document, const std::string& name,
 
 TIcBoundParser& ParserOf(const TIcXMLDocument* document) {
   if (!document) {
-    throw EIcXMLParserError(std::string(MessageText(TXMLMessage::ParserNotAssigned)));
+    throw EIcXMLParserError(std::string(MessageText(M::ParserNotAssigned)));
   }
   return document->Parser();
 }
@@ -167,7 +174,7 @@ std::string ApplyBaseRule(TIcXMLDocument* document, std::string_view value,
       const std::string name = ReadReferenceName(document, value, at, kTextMessages);
       if (budget.KeepsReferencesForMarkup() && IsResolvedByMarkup(name)) {
         WriteReference(out, '&', name);
-      } else if (!AppendFixedReference(document, name, TXMLMessage::TextUnparsedReference, {}, out)) {
+      } else if (!AppendFixedReference(document, name, M::TextUnparsedReference, {}, out)) {
         bool resolved = false;
         auto reference = MakeResolvedReference(document, name, budget, resolved);
         if (resolved) {
@@ -197,7 +204,7 @@ std::string ApplyTextRule(TIcXMLText& text, std::string_view value, TExpansionBu
     out.append(value.substr(at, ampersand - at));
     at = ampersand;
     const std::string name = ReadReferenceName(document, value, at, kTextMessages);
-    if (AppendFixedReference(document, name, TXMLMessage::TextUnparsedReference, {}, out)) continue;
+    if (AppendFixedReference(document, name, M::TextUnparsedReference, {}, out)) continue;
     bool resolved = false;
     auto reference = MakeResolvedReference(document, name, budget, resolved);
     if (!resolved) {
@@ -250,17 +257,18 @@ std::string ApplyAttributeRule(TIcXMLDocument* document, std::string_view value,
     } else if (c == '\n') {
       if (previous != '\r') out += ' ';
     } else if (c == '<') {
-      Raise(document, TXMLMessage::AttributeIllegalLessThan, false);
+      Raise(document, M::AttributeIllegalLessThan, false);
     } else if (c == '&') {
       const std::string name = ReadReferenceName(document, value, at, kAttrMessages);
-      if (!AppendFixedReference(document, name, TXMLMessage::AttributeUnparsedReference, TXMLMessage::AttributeExternalReference, out)) {
+      if (!AppendFixedReference(document, name, M::AttributeUnparsedReference,
+                                M::AttributeExternalReference, out)) {
         std::unique_ptr<TIcCustomReference> reference =
             MakeAmpersandReference(document, name, budget);
         if (reference->kind() == TReferenceKind::UnparsedEntity) {
-          Raise(document, TXMLMessage::AttributeUnparsedReference, false);
+          Raise(document, M::AttributeUnparsedReference, false);
         }
         if (reference->kind() == TReferenceKind::ExternalParsedEntity) {
-          Raise(document, TXMLMessage::AttributeExternalReference, false);
+          Raise(document, M::AttributeExternalReference, false);
         }
         reference->Resolve();
         if (!reference->nodeValue().empty()) {
@@ -291,7 +299,7 @@ std::string ApplyEntityRule(TIcXMLDocument* document, std::string_view value,
       std::unique_ptr<TIcCustomReference> reference = MakeAmpersandReference(document, name, budget);
       switch (reference->kind()) {
         case TReferenceKind::UnparsedEntity:
-          Raise(document, TXMLMessage::EntityValueUnparsedReference, false);
+          Raise(document, M::EntityValueUnparsedReference, false);
         case TReferenceKind::InternalGeneralEntity:
         case TReferenceKind::ExternalParsedEntity:
         case TReferenceKind::Undeclared:
@@ -329,7 +337,7 @@ std::string ApplyParameterRule(TIcXMLDocument* document, std::string_view value,
                    : std::make_unique<TIcPEntityReference>(name, document, &budget);
       switch (reference->kind()) {
         case TReferenceKind::UnparsedEntity:
-          Raise(document, TXMLMessage::EntityValueUnparsedReference, false);
+          Raise(document, M::EntityValueUnparsedReference, false);
         case TReferenceKind::InternalGeneralEntity:
         case TReferenceKind::ExternalParsedEntity:
           WriteReference(out, '&', name);

@@ -20,6 +20,7 @@ bool StartsWithUtf16ByteOrderMark(std::string_view firstBytes) {
           (firstBytes[0] == '\xFE' && firstBytes[1] == '\xFF'));
 }
 
-EUtf16Refused::EUtf16Refused() : EIcXMLParserError(std::string(MessageText(TXMLMessage::Utf16Refused))) {}
+EUtf16Refused::EUtf16Refused()
+    : EIcXMLParserError(std::string(MessageText(TXMLMessage::Utf16Refused))) {}
 
 }  // namespace tessaro::xml

@@ -238,7 +238,8 @@ void TLexAnalyzer::AdvanceAfterMatch(bool checkSecondEnd) {
     FReadSinceSwitch = 0;
     NextToken();
     FPrevToken = previous;
-    if (checkSecondEnd && FToken.Code == kTokEndOfInput) Error(MessageText(TXMLMessage::UnexpectedEndOfFile));
+    if (checkSecondEnd && FToken.Code == kTokEndOfInput)
+      Error(MessageText(TXMLMessage::UnexpectedEndOfFile));
   }
 }
 

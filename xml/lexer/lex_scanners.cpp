@@ -280,7 +280,8 @@ void TLexAnalyzer::ScanCharData(char first) {
     }
     if (c == '\0') {
       // Trailing white space may end the input; text may not, unless an entity is read.
-      if (!FTextMayEndInput && !AllSpace(FScratch)) Error(MessageText(TXMLMessage::UnexpectedEndOfFile));
+      if (!FTextMayEndInput && !AllSpace(FScratch))
+        Error(MessageText(TXMLMessage::UnexpectedEndOfFile));
       break;
     }
     FScratch += c;

@@ -226,7 +226,8 @@ class ReferenceValidator {
         break;
       case TAttrType::NOTATION:
       case TAttrType::Enumeration:
-        if (!definition.values() || !definition.values()->Contains(value)) add(MessageText(M::NotEnumerated));
+        if (!definition.values() || !definition.values()->Contains(value))
+          add(MessageText(M::NotEnumerated));
         break;
       case TAttrType::CDATA:
         break;
@@ -354,7 +355,8 @@ TEST(ValidationReferenceTest, IndexedChecksReportWhatTheWalksReport) {
       ASSERT_EQ(indexed[f].node, walked[f].node) << "finding " << f << " of " << text;
     }
     if (!walked.empty()) ++documentsWithFindings;
-    for (const Finding& f : walked) sharedIds += f.message.ends_with(MessageText(M::IdRepeated)) ? 1 : 0;
+    for (const Finding& f : walked)
+      sharedIds += f.message.ends_with(MessageText(M::IdRepeated)) ? 1 : 0;
   }
   // The pools are meant to give findings in nearly every document, shared IDs among them.
   EXPECT_GT(documentsWithFindings, 300u);
