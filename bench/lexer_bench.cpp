@@ -19,9 +19,9 @@
 #include <optional>
 #include <string>
 
-#include "xml/file_stream.h"
-#include "xml/lex_analyzer.h"
-#include "xml/sym_tab.h"
+#include "xml/input/file_stream.h"
+#include "xml/lexer/lex_analyzer.h"
+#include "xml/lexer/sym_tab.h"
 
 namespace fs = std::filesystem;
 using namespace tessaro::xml;

@@ -39,7 +39,7 @@
 #include <vector>
 
 #include "child_process.h"
-#include "xml/xml_front.h"
+#include "xml/xml.h"
 
 #if TESSARO_HAVE_LIBXML2
 #include <libxml/parser.h>

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "child_process.h"
-#include "xml/xml_front.h"
+#include "xml/xml.h"
 
 namespace fs = std::filesystem;
 using tessaro::bench::ChildRun;

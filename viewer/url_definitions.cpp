@@ -2,7 +2,7 @@
 
 #include "common/ascii_case.h"
 #include "common/trim.h"
-#include "xml/xml_front.h"
+#include "xml/xml.h"
 
 namespace tessaro::viewer {
 TUrlDefinition::~TUrlDefinition() {

@@ -24,8 +24,4 @@ class EIcXMLParserError : public std::runtime_error {
   std::string FFileName;
 };
 
-// The message pattern with its first "%s" replaced by arg; a pattern without "%s" is returned
-// unchanged. Nothing else in the pattern is interpreted, so an arg holding "%" is safe.
-std::string FormatMessage(std::string_view pattern, std::string_view arg);
-
 }  // namespace tessaro::xml

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "xml/dtd_test_driver.h"
+#include "xml/dtd/dtd_test_driver.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const tessaro::xml::test::TDTDRun run = tessaro::xml::test::DriveDTDParser(

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "xml/lex_test_driver.h"
+#include "xml/lexer/lex_test_driver.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   tessaro::xml::test::DriveScanner(std::string_view(reinterpret_cast<const char*>(data), size));

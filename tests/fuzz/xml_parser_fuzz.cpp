@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "xml/xml_parser_driver.h"
+#include "xml/reader/xml_parser_driver.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string difference;

@@ -13,13 +13,13 @@
 
 #include <gtest/gtest.h>
 
-#include "xml/bound_parser.h"
-#include "xml/declaration_lookup.h"
-#include "xml/document.h"
-#include "xml/entity_decl.h"
-#include "xml/node_list.h"
+#include "xml/entities/bound_parser.h"
+#include "xml/dom/declaration_lookup.h"
+#include "xml/dom/document.h"
+#include "xml/entities/entity_decl.h"
+#include "xml/dom/node_list.h"
 #include "xml/parser_error.h"
-#include "xml/xml_strings.h"
+#include "xml/input/xml_strings.h"
 
 namespace tessaro::xml::test {
 

@@ -16,13 +16,5 @@ TEST(ParserErrorTest, CarriesMessageLineAndFileName) {
   EXPECT_EQ(bare.FileName(), "");
 }
 
-TEST(ParserErrorTest, FormatMessageReplacesOnlyTheFirstPlaceholder) {
-  EXPECT_EQ(FormatMessage("Illegal occurence of \"%s\"", "<!["), "Illegal occurence of \"<![\"");
-  // An argument holding format characters is taken literally.
-  EXPECT_EQ(FormatMessage("Wrong declaration: \"%s\".", "%s%d"), "Wrong declaration: \"%s%d\".");
-  EXPECT_EQ(FormatMessage("Unexpected end of file.", "x"), "Unexpected end of file.");
-  EXPECT_EQ(FormatMessage("%s and %s", "a"), "a and %s");
-}
-
 }  // namespace
 }  // namespace tessaro::xml

@@ -3,11 +3,7 @@
 #include <exception>
 #include <memory>
 
-#include "xml/document_writer.h"
-#include "xml/dom_exception.h"
-#include "xml/file_stream.h"
-#include "xml/parser_error.h"
-#include "xml/xml_front.h"
+#include "xml/xml.h"
 
 namespace tessaro::xmlcheck {
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "support/rebased_files.h"
-#include "xml/xml_front.h"
+#include "xml/reader/xml_front.h"
 
 namespace tessaro::xml::conformance {
 

@@ -5,9 +5,9 @@
 
 #include "common/paths.h"
 #include "support/rebased_files.h"
-#include "xml/dom_exception.h"
+#include "xml/dom/dom_exception.h"
 #include "xml/parser_error.h"
-#include "xml/xml_front.h"
+#include "xml/reader/xml_front.h"
 
 namespace tessaro::xml::conformance {
 

@@ -15,14 +15,14 @@
 #include "common/paths.h"
 #include "platform/files.h"
 #include "support/rebased_files.h"
-#include "xml/document.h"
-#include "xml/document_writer.h"
+#include "xml/dom/document.h"
+#include "xml/writer/document_writer.h"
 #include "xml/conformance/conformance_catalog.h"
-#include "xml/dom_exception.h"
-#include "xml/file_stream.h"
+#include "xml/dom/dom_exception.h"
+#include "xml/input/file_stream.h"
 #include "xml/parser_error.h"
-#include "xml/tree_compare.h"
-#include "xml/xml_parser.h"
+#include "xml/reader/tree_compare.h"
+#include "xml/reader/xml_parser.h"
 
 namespace tessaro::xml {
 namespace {

@@ -1,0 +1,129 @@
+// Which resource an external node's identifiers lead to: the resolver of public identifiers,
+// local files, internet addresses, and when the not-found event is offered.
+#include "xml/entities/external_resource.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "xml/fake_reader.h"
+#include "support/temp_folder.h"
+#include "xml/entities/expansion_limits.h"
+
+namespace tessaro::xml {
+namespace {
+
+constexpr const char* kResolved = "http://localhost/cgi-bin/PUBLIC?-//tessaro//dtd%20book%201.0//en";
+
+struct ReadCase {
+  const char* name;
+  std::string publicId;
+  std::string systemId;  // "@" stands for the folder holding book.dtd
+  bool retrieve;
+  bool resolverAnswers;
+  bool found;
+  std::string content;
+  std::vector<std::string> requested;
+  bool offered;
+  std::string tried;
+  friend void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ReadExternalResourceTest : public ::testing::TestWithParam<ReadCase> {
+ protected:
+  void SetUp() override {
+    folder.WriteFile("book.dtd", "<!ELEMENT book ANY>");
+    fetcher.resources["http://example.com/a.dtd"] = "remote";
+    fetcher.resources["https://example.com/a.dtd"] = "secure";
+    fetcher.resources["ftp://example.com/a.dtd"] = "ftp";
+    access.Fetcher = &fetcher;
+  }
+  std::string Expand(std::string text) const {
+    if (const auto at = text.find('@'); at != std::string::npos) text.replace(at, 1, folder.Path());
+    return text;
+  }
+  tessaro::test::TempFolder folder;
+  test::TFakeFetcher fetcher;
+  TExternalAccess access;
+};
+
+TEST_P(ReadExternalResourceTest, Reads) {
+  const ReadCase& c = GetParam();
+  if (c.resolverAnswers) fetcher.resources[kResolved] = "resolved";
+  const TExternalResource result =
+      ReadExternalResource(c.publicId, Expand(c.systemId), c.retrieve, access);
+  EXPECT_EQ(result.Found, c.found);
+  EXPECT_EQ(result.Content, c.content);
+  EXPECT_EQ(fetcher.requested, c.requested);
+  EXPECT_EQ(result.OfferNotFound, c.offered);
+  std::string tried = Expand(c.tried);  // the folder's path is tried lower-cased too
+  for (char& ch : tried) ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
+  EXPECT_EQ(result.TriedName, tried);
+}
+
+const std::string kPublic = " -//Tessaro//DTD Book 1.0//EN ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadExternalResourceTest,
+    ::testing::Values(
+        ReadCase{"PublicThroughTheResolver", kPublic, "@/book.dtd", true, true, true, "resolved",
+                 {kResolved}, false, ""},
+        ReadCase{"ResolverSilentThenLocalFile", kPublic, "@/BOOK.DTD", true, false, true,
+                 "<!ELEMENT book ANY>", {kResolved}, false, ""},
+        ReadCase{"RetrievalOffReadsTheLocalFile", kPublic, " @/Book.dtd ", false, true, true,
+                 "<!ELEMENT book ANY>", {}, false, ""},
+        ReadCase{"AddressWithRetrievalOffIsNotOffered", kPublic, "http://example.com/a.dtd", false,
+                 true, false, "", {}, false, ""},
+        ReadCase{"AddressFetchedLowerCased", "", "HTTP://Example.COM/A.dtd", true, false, true,
+                 "remote", {"http://example.com/a.dtd"}, false, ""},
+        ReadCase{"HttpsIsAnAddress", "", "https://example.com/a.dtd", true, false, true, "secure",
+                 {"https://example.com/a.dtd"}, false, ""},
+        ReadCase{"FtpIsAnAddress", "", "ftp://example.com/a.dtd", true, false, true, "ftp",
+                 {"ftp://example.com/a.dtd"}, false, ""},
+        ReadCase{"AddressNotAnswered", "", "http://example.com/b.dtd", true, false, false, "",
+                 {"http://example.com/b.dtd"}, true, "http://example.com/b.dtd"},
+        ReadCase{"MissingLocalFile", "", "@/Missing.dtd", true, false, false, "", {}, true,
+                 "@/missing.dtd"},
+        ReadCase{"PublicOnlyNotAnswered", kPublic, "", true, false, false, "", {kResolved}, true,
+                 "-//tessaro//dtd book 1.0//en"},
+        ReadCase{"PublicOnlyWithRetrievalOff", kPublic, " ", false, false, false, "", {}, true,
+                 "-//tessaro//dtd book 1.0//en"},
+        ReadCase{"NothingNamed", "", "", true, false, false, "", {}, true, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PublicIdentifierAddressTest, EscapesWhatAnAddressCannotCarry) {
+  EXPECT_EQ(PublicIdentifierAddress("http://resolver.test", "-//a b//x\"y%z#\xE9"),
+            "http://resolver.test/cgi-bin/PUBLIC?-//a%20b//x%22y%25z%23%E9");
+  EXPECT_EQ(PublicIdentifierAddress(kDefaultPublicIdResolver, "iso 8879:1986//entities"),
+            "http://localhost/cgi-bin/PUBLIC?iso%208879:1986//entities");
+}
+
+TEST(ReadExternalResourceLimitTest, FetchesAreBoundedAndOversizedFilesRefused) {
+  test::TFakeFetcher fetcher;
+  TExternalAccess access;
+  access.Fetcher = &fetcher;
+  ReadExternalResource("", "http://example.com/x", true, access);
+  EXPECT_EQ(fetcher.lastMaxBytes, kMaxExternalResourceSize);
+
+  tessaro::test::TempFolder folder;
+  const std::string path = folder.WriteFile("huge.dtd", "");
+  std::filesystem::resize_file(path, kMaxExternalResourceSize + 1);  // sparse: cheap to make
+  const TExternalResource result = ReadExternalResource("", path, true, access);
+  EXPECT_FALSE(result.Found);
+  EXPECT_TRUE(result.Content.empty());
+  EXPECT_TRUE(result.OfferNotFound);
+}
+
+TEST(ReadExternalResourceLimitTest, FolderIsNoFile) {
+  tessaro::test::TempFolder folder;
+  TExternalAccess access;
+  const TExternalResource result = ReadExternalResource("", folder.Path(), false, access);
+  EXPECT_FALSE(result.Found);
+  EXPECT_TRUE(result.OfferNotFound);
+}
+
+}  // namespace
+}  // namespace tessaro::xml

@@ -1,0 +1,28 @@
+#include "xml/entities/external_node.h"
+
+#include "xml/entities/bound_parser.h"
+#include "xml/entities/external_resource.h"
+#include "xml/input/file_stream.h"
+#include "xml/entities/value_rules.h"
+
+namespace tessaro::xml {
+
+TIcExternalNode::TIcExternalNode(const std::string& name, TIcXMLDocument* ownerDocument,
+                                 TNodeType nodeType)
+    : TIcXMLNode(CheckedName(name), ownerDocument, nodeType) {}
+
+bool TIcExternalNode::ReadExternal(TXMLStream& stream) {
+  TIcBoundParser& parser = ParserOf(ownerDocument());
+  const TExternalResource resource = ReadExternalResource(
+      FPublicId, FSystemId, parser.RetrieveInternetURI(), parser.ExternalAccess());
+  if (resource.Found) {
+    stream.WriteString(resource.Content);
+    return true;
+  }
+  if (resource.OfferNotFound && parser.OnFileNotFound()) {
+    parser.OnFileNotFound()(*this, resource.TriedName);
+  }
+  return false;
+}
+
+}  // namespace tessaro::xml

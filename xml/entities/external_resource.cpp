@@ -1,0 +1,106 @@
+#include "xml/entities/external_resource.h"
+
+#include <memory>
+
+#include "xml/entities/expansion_limits.h"
+#include "xml/input/xml_strings.h"
+
+namespace tessaro::xml {
+
+namespace {
+
+std::string LowerCase(std::string_view s) {
+  std::string result(s);
+  for (char& c : result) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return result;
+}
+
+bool NeedsEscape(unsigned char c) {
+  if (c <= 0x20 || c >= 0x7F) return true;
+  constexpr std::string_view kUnsafe = "\"<>\\^`{|}#%";
+  return kUnsafe.find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+bool Fetch(const std::string& url, const TExternalAccess& access, std::string& content) {
+  platform::UrlFetcher& fetcher = access.Fetcher ? *access.Fetcher : platform::SystemUrlFetcher();
+  return fetcher.Fetch(url, kMaxExternalResourceSize, content);
+}
+
+// The whole file, or false when it is missing, unreadable or too large.
+bool ReadLocalFile(const std::string& path, const TExternalAccess& access, std::string& content) {
+  platform::Files& files = access.Files ? *access.Files : platform::SystemFiles();
+  if (!files.FileExists(path)) return false;
+  std::unique_ptr<platform::File> file =
+      files.Open(path, platform::FileAccess::Read, platform::FileShare::Read,
+                 platform::FileDisposition::OpenExisting);
+  if (!file) return false;
+  content.clear();
+  // Read in blocks rather than trusting the size: a device or pipe has none and may not end.
+  char block[64 * 1024];
+  for (;;) {
+    const std::size_t read = file->Read(block, sizeof block);
+    if (read == 0) return true;
+    if (read > kMaxExternalResourceSize - content.size()) {
+      content.clear();
+      return false;
+    }
+    content.append(block, read);
+  }
+}
+
+}  // namespace
+
+std::string PublicIdentifierAddress(std::string_view base, std::string_view publicId) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string address(base);
+  address.append(kPublicIdResolverPath);
+  for (const char c : publicId) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (NeedsEscape(byte)) {
+      address += '%';
+      address += kHex[byte >> 4];
+      address += kHex[byte & 0x0F];
+    } else {
+      address += c;
+    }
+  }
+  return address;
+}
+
+bool IsInternetAddress(std::string_view systemId) {
+  return systemId.starts_with("http://") || systemId.starts_with("https://") ||
+         systemId.starts_with("ftp://");
+}
+
+TExternalResource ReadExternalResource(std::string_view publicId, std::string_view systemId,
+                                       bool retrieveInternetURI, const TExternalAccess& access) {
+  TExternalResource result;
+  const std::string publicName = LowerCase(Trim(publicId));
+  if (!publicName.empty() && retrieveInternetURI) {
+    result.Found =
+        Fetch(PublicIdentifierAddress(access.PublicIdResolver, publicName), access, result.Content);
+  }
+  std::string systemName;
+  if (!result.Found) {
+    systemName = LowerCase(Trim(systemId));
+    if (!systemName.empty()) {
+      if (!IsInternetAddress(systemName)) {
+        result.Found = ReadLocalFile(systemName, access, result.Content);
+      } else if (!retrieveInternetURI) {
+        return result;  // not fetched on purpose: nothing to offer
+      } else {
+        result.Found = Fetch(systemName, access, result.Content);
+      }
+    }
+  }
+  if (!result.Found) {
+    result.Content.clear();
+    result.OfferNotFound = true;
+    result.TriedName = systemName.empty() ? publicName : systemName;
+  }
+  return result;
+}
+
+}  // namespace tessaro::xml

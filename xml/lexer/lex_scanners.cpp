@@ -1,0 +1,352 @@
+// The three token scanners of TLexAnalyzer and the sub-scanners they share.
+
+#include <string>
+
+#include "xml/input/char_classes.h"
+#include "xml/lexer/lex_analyzer.h"
+#include "xml/messages.h"
+#include "xml/parser_error.h"
+#include "xml/input/xml_strings.h"
+
+namespace tessaro::xml {
+
+namespace {
+
+// Markup ends after which, in text mode, character data may begin.
+bool IsMarkupEnd(int code) {
+  return code == kTokTagClose || code == kTokEmptyTagClose || code == kTokCommentEnd ||
+         code == kTokPIEnd || code == kTokCDataEnd;
+}
+
+// Blanks skipped between tokens; the line feed is counted by ReadChar.
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+bool IsQuote(char c) { return c == '"' || c == '\''; }
+
+bool AllSpace(std::string_view text) {
+  for (const char c : text)
+    if (!IsSpace(c)) return false;
+  return true;
+}
+
+bool EndsWith(const std::string& text, std::string_view tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Where the runs of the sub-scanners end; the zero byte ends each of them.
+constexpr TStopBytes StopAt(std::string_view bytes) {
+  TStopBytes stops{};
+  stops[0] = true;
+  for (const char c : bytes) stops[static_cast<unsigned char>(c)] = true;
+  return stops;
+}
+
+constexpr TStopBytes StopAtNonNameChar() {
+  TStopBytes stops{};
+  for (int c = 0; c < 256; ++c) stops[static_cast<std::size_t>(c)] = !IsNameChar(static_cast<char>(c));
+  return stops;
+}
+
+constexpr TStopBytes kCharDataStops = StopAt("<");
+constexpr TStopBytes kNameStops = StopAtNonNameChar();
+constexpr TStopBytes kQuoteStops = StopAt("\"");
+constexpr TStopBytes kApostropheStops = StopAt("'");
+// The bodies of CDATA sections and processing instructions end at a ">".
+constexpr TStopBytes kBodyStops = StopAt(">");
+
+}  // namespace
+
+// --- token setters ---
+
+void TLexAnalyzer::SetScannedToken(std::string_view text, int code) {
+  FToken = FSymTab->InsertEntry(text, code);
+}
+
+void TLexAnalyzer::SetMarkupToken(std::string_view text, int codeIfNew) {
+  TSTEntry entry = FSymTab->MarkupEntry(text);
+  if (entry.Handle == kNoHandle) entry = FSymTab->InsertEntry(text, codeIfNew);
+  FToken = entry;
+}
+
+void TLexAnalyzer::SetSingleCharToken(char c) {
+  SetMarkupToken(std::string_view(&c, 1), static_cast<unsigned char>(c));
+}
+
+void TLexAnalyzer::SetEndOfInput() { FToken = TSTEntry{}; }
+
+// --- scanners ---
+
+void TLexAnalyzer::ScanDocumentToken() {
+  RequireInput();
+  FPrevToken = FToken;
+  for (;;) {
+    const char c = ReadChar();
+    if (FPIBody) return ScanPIBody(c);
+    if (FPrevToken.Code == kTokCDataStart) return ScanCDataBody(c);
+    if (FPrevToken.Code == kTokCommentStart) return ScanCommentBody(c);
+    if (!FTextMode && IsBlank(c)) continue;
+    if (c == '<') return ScanMarkupOpening();
+    if (FTextMode && IsCharData(c) && IsMarkupEnd(FPrevToken.Code)) return ScanCharData(c);
+    if (IsCloseStart(c)) return ScanMarkupEnd(c);
+    if (c == '#') return ScanKeyword();
+    if (IsQuote(c)) return ScanLiteral(c);
+    if (IsNameStart(c)) return ScanName(c, kTokName);
+    if (c == '\n') continue;
+    if (c == '\0') return SetEndOfInput();
+    return SetSingleCharToken(c);
+  }
+}
+
+void TLexAnalyzer::ScanDTDToken() {
+  RequireInput();
+  FPrevToken = FToken;
+  for (;;) {
+    const char c = ReadChar();
+    if (FPIBody) return ScanPIBody(c);
+    if (FPrevToken.Code == kTokCommentStart) return ScanCommentBody(c);
+    if (IsBlank(c) || c == '\n') continue;
+    if (c == '<') return ScanMarkupOpening();
+    if (IsCloseStart(c)) return ScanMarkupEnd(c);
+    if (c == '#') return ScanKeyword();
+    if (IsQuote(c)) return ScanLiteral(c);
+    if (IsNameChar(c)) return ScanName(c, IsNameStart(c) ? kTokName : kTokNmtoken);
+    if (c == '\0') return SetEndOfInput();
+    return SetSingleCharToken(c);
+  }
+}
+
+void TLexAnalyzer::ScanContentModelToken() {
+  RequireInput();
+  FPrevToken = FToken;
+  for (;;) {
+    const char c = ReadChar();
+    if (IsBlank(c) || c == '\n') continue;
+    if (c == '#') return ScanKeyword();
+    // A name here is always a new entry: taking the code of an equal earlier entry could
+    // turn it into character data or a literal seen before.
+    if (IsNameChar(c)) return ScanName(c, IsNameStart(c) ? kTokName : kTokNmtoken);
+    if (c == '\0') return SetEndOfInput();
+    return SetSingleCharToken(c);  // ">" among them
+  }
+}
+
+// --- sub-scanners ---
+
+void TLexAnalyzer::ScanMarkupOpening() {
+  if (FRootStarted) FTextMode = false;
+  const char c = ReadChar();
+  if (c == '!') {
+    const char d = ReadChar();
+    if (d == '-') {
+      const char e = ReadChar();
+      if (e != '-') {
+        std::string text = "<!-";
+        if (e != '\0') text += e;
+        Error(FormatMessage(TXMLMessage::WrongCommentDeclaration, text));
+      }
+      return SetMarkupToken("<!--", kTokUnknownMarkup);
+    }
+    if (d == '[') {
+      const std::string six = ReadChars(6);
+      if (SameText(six, "CDATA[")) return SetMarkupToken("<![CDATA[", kTokUnknownMarkup);
+      StepBack(static_cast<int>(six.size()));
+      return SetMarkupToken("<![", kTokUnknownMarkup);
+    }
+    // A declaration keyword of six, seven or eight letters, in any letter case.
+    std::string word;
+    if (d != '\0') word += d;
+    word += ReadChars(5);
+    if (word.size() == 6 && SameText(word, "ENTITY")) return SetMarkupToken("<!" + word, kTokUnknownMarkup);
+    if (word.size() == 6) word += ReadChars(1);
+    if (word.size() == 7 &&
+        (SameText(word, "DOCTYPE") || SameText(word, "ELEMENT") || SameText(word, "ATTLIST")))
+      return SetMarkupToken("<!" + word, kTokUnknownMarkup);
+    if (word.size() == 7) word += ReadChars(1);
+    if (word.size() == 8 && SameText(word, "NOTATION"))
+      return SetMarkupToken("<!" + word, kTokUnknownMarkup);
+    Error(FormatMessage(TXMLMessage::WrongDeclaration, "<!" + word));
+  }
+  if (c == '/') return SetMarkupToken("</", kTokUnknownMarkup);
+  if (c == '?') {
+    const std::string three = ReadChars(3);
+    if (!SameText(three, "xml")) {
+      StepBack(static_cast<int>(three.size()));
+      return SetMarkupToken("<?", kTokUnknownMarkup);
+    }
+    const char next = ReadChar();
+    if (IsNameChar(next)) {
+      // A target such as xml-stylesheet: a processing instruction, not the XML declaration.
+      StepBack(4);
+      return SetMarkupToken("<?", kTokUnknownMarkup);
+    }
+    // The byte after "xml" (white space, normally) is consumed.
+    return SetMarkupToken("<?xml", kTokUnknownMarkup);
+  }
+  if (c != '\0') StepBack();
+  SetMarkupToken("<", kTokUnknownMarkup);
+}
+
+void TLexAnalyzer::ScanMarkupEnd(char first) {
+  std::string_view text = ">";
+  switch (first) {
+    case '-':
+      if (ReadChars(2) != "->") Error(MessageText(TXMLMessage::IllegalDoubleHyphen));
+      text = "-->";
+      break;
+    case '/':
+      if (ReadChar() != '>') Error(MessageText(TXMLMessage::IllegalSlash));
+      text = "/>";
+      break;
+    case '?':
+      if (ReadChar() == '>') {
+        text = "?>";
+      } else {
+        if (FCurChar != '\0') StepBack();
+        text = "?";
+      }
+      break;
+    case ']':
+      if (ReadChar() == ']') {
+        if (ReadChar() != '>') Error(MessageText(TXMLMessage::IllegalDoubleBracket));
+        text = "]]>";
+      } else {
+        if (FCurChar != '\0') StepBack();
+        text = "]";
+      }
+      break;
+    default:
+      text = ">";
+      break;
+  }
+  if (FRootStarted) FTextMode = true;
+  SetMarkupToken(text, static_cast<unsigned char>(text[0]));
+}
+
+void TLexAnalyzer::ScanKeyword() {
+  const char second = ReadChar();
+  std::string text = "#";
+  if (second != '\0') text += second;
+  std::string_view keyword;
+  // The second letter decides the keyword; the rest is read by its length and compared.
+  switch (UpperAscii(second)) {
+    case 'F': keyword = "#FIXED"; break;
+    case 'I': keyword = "#IMPLIED"; break;
+    case 'P': keyword = "#PCDATA"; break;
+    case 'R': keyword = "#REQUIRED"; break;
+    default: Error(FormatMessage(TXMLMessage::WrongDeclaration, text));
+  }
+  text += ReadChars(static_cast<int>(keyword.size()) - 2);
+  if (!SameText(text, keyword)) Error(FormatMessage(TXMLMessage::UnsupportedKeyword, text));
+  SetMarkupToken(keyword, kTokUnknownMarkup);
+}
+
+void TLexAnalyzer::ScanLiteral(char quote) {
+  FScratch.clear();
+  const TStopBytes& stops = quote == '"' ? kQuoteStops : kApostropheStops;
+  for (;;) {
+    ReadRun(stops, FScratch);
+    const char c = ReadChar();
+    if (c == quote) break;
+    if (c == '\0') Error(MessageText(TXMLMessage::UnexpectedEndOfFile));
+    FScratch += c;
+  }
+  SetScannedToken(FScratch, kTokLiteral);
+}
+
+void TLexAnalyzer::ScanName(char first, int code) {
+  FScratch.assign(1, first);
+  for (;;) {
+    ReadRun(kNameStops, FScratch);
+    const char c = ReadChar();
+    if (!IsNameChar(c)) {
+      if (c != '\0') StepBack();
+      break;
+    }
+    FScratch += c;
+  }
+  SetScannedToken(FScratch, code);
+}
+
+void TLexAnalyzer::ScanCharData(char first) {
+  FScratch.assign(1, first);
+  for (;;) {
+    ReadRun(kCharDataStops, FScratch);
+    const char c = ReadChar();
+    if (c == '<') {
+      StepBack();
+      break;
+    }
+    if (c == '\0') {
+      // Trailing white space may end the input; text may not, unless an entity is read.
+      if (!FTextMayEndInput && !AllSpace(FScratch))
+        Error(MessageText(TXMLMessage::UnexpectedEndOfFile));
+      break;
+    }
+    FScratch += c;
+  }
+  SetScannedToken(FScratch, kTokText);
+}
+
+void TLexAnalyzer::ScanCDataBody(char first) {
+  FScratch.clear();
+  for (char c = first;; c = ReadChar()) {
+    if (c == '\0') Error(MessageText(TXMLMessage::CDataWithoutEnd));
+    FScratch += c;
+    if (c == '>' && EndsWith(FScratch, "]]>")) {
+      FScratch.resize(FScratch.size() - 3);
+      StepBack(3);  // "]]>" is the next token
+      break;
+    }
+    ReadRun(kBodyStops, FScratch);
+  }
+  SetScannedToken(FScratch, kTokText);
+}
+
+void TLexAnalyzer::ScanCommentBody(char first) {
+  FScratch.clear();
+  char c = first;
+  for (;;) {
+    if (c == '\0') Error(MessageText(TXMLMessage::CommentWithoutEnd));
+    if (c == '-') {
+      const char d = ReadChar();
+      if (d == '-') {
+        const char e = ReadChar();
+        if (e == '>') {
+          StepBack(3);  // "-->" is the next token
+          break;
+        }
+        if (e == '\0') Error(MessageText(TXMLMessage::CommentWithoutEnd));
+        Error(MessageText(TXMLMessage::CommentDoubleHyphen));
+      }
+      FScratch += '-';
+      c = d;
+      continue;
+    }
+    // Line breaks go, and runs of spaces become one.
+    if (c != '\r' && c != '\n' && !(c == ' ' && !FScratch.empty() && FScratch.back() == ' '))
+      FScratch += c;
+    c = ReadChar();
+  }
+  SetScannedToken(FScratch, kTokText);
+}
+
+void TLexAnalyzer::ScanPIBody(char first) {
+  FScratch.clear();
+  char c = first;
+  if (c == ' ') c = ReadChar();  // the one space that separates target and data
+  for (;; c = ReadChar()) {
+    if (c == '\0') Error(MessageText(TXMLMessage::PIWithoutEnd));
+    FScratch += c;
+    if (c == '>' && EndsWith(FScratch, "?>")) {
+      FScratch.resize(FScratch.size() - 2);
+      StepBack(2);  // "?>" is the next token
+      break;
+    }
+    ReadRun(kBodyStops, FScratch);
+  }
+  SetScannedToken(FScratch, kTokText);
+}
+
+}  // namespace tessaro::xml
