@@ -58,7 +58,7 @@ bool IsSafeBookId(PathStyle style, std::string_view id) {
   return SplitBookEntryName(style, id, components) && components.size() == 1 && components[0] == id;
 }
 
-TExtractBook::TExtractBook(platform::Files& files, platform::Places& places, ProgressFactory progressFactory)
+TExtractBook::TExtractBook(platform::Files& files, platform::Places& places, platform::ProgressFactory progressFactory)
     : files_(files), places_(places), progressFactory_(std::move(progressFactory)) {}
 
 TExtractBook::~TExtractBook() = default;

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "common/switches.h"
-#include "launcher/extraction_progress.h"
+#include "platform/progress_dialog.h"
 #include "launcher/run_launcher.h"
 #include "platform/components.h"
 #include "platform/files.h"
@@ -27,7 +27,7 @@ int main(int, char**) {
                                           platform::SystemComponents()};
     launcher::RunLauncher(args, services, [&ui] { return ui->CreateProgressDialog(); });
 #else
-    launcher::RunLauncher(args, platform::SystemFiles(), platform::SystemPlaces(), launcher::MakeSilentProgress);
+    launcher::RunLauncher(args, platform::SystemFiles(), platform::SystemPlaces(), platform::MakeSilentProgress);
 #endif
   } catch (...) {
   }

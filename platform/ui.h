@@ -8,9 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace tessaro::launcher {
-class ExtractionProgress;
-}
+#include "platform/progress_dialog.h"
 
 namespace tessaro::platform {
 
@@ -163,7 +161,7 @@ class Ui {
   // The dialog shown while a book is unpacked: captioned as Show says, client area 439 x 100,
   // "Processing:" at (8, 8), a bar at (8, 33) of 420 x 16, "Abort" at (352, 65) of 75 x 25;
   // centred, on top of other windows, no border icons. "Abort" sets Aborted.
-  virtual std::unique_ptr<launcher::ExtractionProgress> CreateProgressDialog() = 0;
+  virtual std::unique_ptr<platform::ProgressDialog> CreateProgressDialog() = 0;
 
   // Handles every message waiting for the thread, then returns.
   virtual void ProcessMessages() = 0;

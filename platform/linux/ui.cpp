@@ -80,7 +80,7 @@ class GtkUi final : public Ui {
     return gtk::MakeWindow(events, gtk::BrowserKind::ViewerHost);
   }
 
-  std::unique_ptr<launcher::ExtractionProgress> CreateProgressDialog() override { return gtk::MakeProgressDialog(); }
+  std::unique_ptr<platform::ProgressDialog> CreateProgressDialog() override { return gtk::MakeProgressDialog(); }
 
   void ProcessMessages() override { gtk::DrainMessages(); }
 

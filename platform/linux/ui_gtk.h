@@ -11,7 +11,7 @@
 #include <string_view>
 #include <utility>
 
-#include "launcher/extraction_progress.h"
+#include "platform/progress_dialog.h"
 #include "platform/browser.h"
 #include "platform/ui.h"
 
@@ -75,7 +75,7 @@ GtkWidget* BrowserWidget(Browser& browser);
 void DeliverExternalCall(Browser& browser, const ExternalCall& call);
 
 std::unique_ptr<Window> MakeWindow(WindowEvents& events, BrowserKind kind);
-std::unique_ptr<launcher::ExtractionProgress> MakeProgressDialog();
+std::unique_ptr<platform::ProgressDialog> MakeProgressDialog();
 
 // Handles what is waiting in the main context, without blocking.
 void DrainMessages();
