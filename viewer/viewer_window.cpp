@@ -119,15 +119,15 @@ void TfmLauncher::Activate() {
 void TfmLauncher::HandleRequest(const platform::WindowRequest& request) {
   try {
     switch (request.message) {
-      case browser::WM_VIEWER_ACTIVATE:
+      case platform::WM_VIEWER_ACTIVATE:
         Activate();
         break;
-      case browser::WM_VIEWER_FLIPTOPAGE:
+      case platform::WM_VIEWER_FLIPTOPAGE:
         Activate();
         // The parameter is a signed 32-bit page number, whatever the sender widened it to.
         RunPageScript(FormatNumber(kFlipToPageFormat, static_cast<std::int32_t>(request.parameter)));
         break;
-      case browser::WM_VIEWER_OPENLINK:
+      case platform::WM_VIEWER_OPENLINK:
         OpenLink();
         break;
       default:

@@ -7,8 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "browser/interface_object.h"
+#include "platform/interface_object.h"
 #include "platform/ui.h"
+#include "platform/viewer_requests.h"
 #include "viewer/link_opening.h"
 #include "viewer/url_definitions.h"
 #include "viewer/viewer_services.h"
@@ -68,7 +69,7 @@ class TfmLauncher final : public platform::WindowEvents {
   std::unique_ptr<TUrlDefinition> FUrlDefinitions;
   std::int32_t FPageNumber = 0;
   // The interface object; held here while the browser host uses it, so it outlives the window.
-  std::unique_ptr<browser::TessaroInterface> FExternal;
+  std::unique_ptr<platform::InterfaceObject> FExternal;
 
  private:
   void OnShow() override { FormShow(); }
