@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "common/ascii_case.h"
-#include "common/page_title.h"
+#include "common/utf8.h"
 #include "platform/ui.h"
 
 namespace tessaro::viewer {

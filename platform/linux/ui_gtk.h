@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/progress_dialog.h"
+#include "common/utf8.h"
 #include "platform/browser.h"
 #include "platform/ui.h"
 
@@ -55,7 +56,6 @@ using GString8 = std::unique_ptr<gchar, GFreer>;
 
 // 8-bit text as valid UTF-8 for GTK: bytes that don't decode become U+FFFD.
 std::string ValidUtf8(std::string_view text);
-std::string Utf16ToUtf8(std::u16string_view text);
 
 // The key message of a GDK key event, its code a Windows virtual-key code; nullopt for a key that
 // has none.
