@@ -1,11 +1,10 @@
 #include "common/page_title.h"
 
+#include "common/ascii_case.h"
 #include "common/utf8.h"
 
 namespace tessaro {
 namespace {
-
-char AsciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char>(c - u'A' + 'a') : static_cast<char>(c); }
 
 // Position of an ASCII lower-case tag in a decoded line, letter case ignored; npos when absent.
 std::size_t FindTag(const std::u16string& line, std::string_view tag) {
