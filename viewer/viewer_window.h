@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "common/book_window.h"
 #include "platform/interface_object.h"
 #include "platform/ui.h"
 #include "platform/viewer_requests.h"
@@ -17,7 +18,6 @@
 namespace tessaro::viewer {
 
 inline constexpr char kPageNumberSwitch[] = "/pn=";
-inline constexpr char kHandleKeyboardFormat[] = "handleKeyboard(%d)";
 inline constexpr char kFlipToPageFormat[] = "flipToPage(%d)";
 // The caption when the start page has no title.
 inline constexpr char16_t kDefaultTitle[] = u"Vellora Quint";
@@ -28,9 +28,6 @@ std::int32_t PageNumberFromText(const std::string& text);
 
 class TfmLauncher final : public platform::WindowEvents {
  public:
-  // The edit control's place as designed: (24, 32), 121 x 21.
-  static constexpr platform::Rect kEdtMockDesign{24, 32, 24 + 121, 32 + 21};
-
   // Creates the hidden window with the viewer's browser host and runs FormCreate.
   explicit TfmLauncher(ViewerServices& services);
   ~TfmLauncher() override;
