@@ -1,36 +1,10 @@
 #include "common/page_title.h"
 
-#include <cstdint>
+#include "common/ascii_case.h"
+#include "common/utf8.h"
 
 namespace tessaro {
 namespace {
-
-constexpr char16_t kReplacement = 0xFFFD;
-
-bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
-
-// The range the second byte of a sequence must fall in; it rules out overlong forms, encoded
-// surrogates and values above U+10FFFF, so each of those ends the sequence at its first byte.
-void SecondByteRange(unsigned char lead, unsigned char& low, unsigned char& high) {
-  low = 0x80;
-  high = 0xBF;
-  if (lead == 0xE0) low = 0xA0;
-  if (lead == 0xED) high = 0x9F;
-  if (lead == 0xF0) low = 0x90;
-  if (lead == 0xF4) high = 0x8F;
-}
-
-void AppendCodePoint(std::u16string& out, std::uint32_t cp) {
-  if (cp < 0x10000) {
-    out += static_cast<char16_t>(cp);
-  } else {
-    cp -= 0x10000;
-    out += static_cast<char16_t>(0xD800 + (cp >> 10));
-    out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-  }
-}
-
-char AsciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char>(c - u'A' + 'a') : static_cast<char>(c); }
 
 // Position of an ASCII lower-case tag in a decoded line, letter case ignored; npos when absent.
 std::size_t FindTag(const std::u16string& line, std::string_view tag) {
@@ -44,61 +18,6 @@ std::size_t FindTag(const std::u16string& line, std::string_view tag) {
 }
 
 }  // namespace
-
-std::u16string Utf8ToWide(std::string_view text) {
-  std::u16string out;
-  out.reserve(text.size());
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    if (lead < 0x80) {
-      out += static_cast<char16_t>(lead);
-      ++i;
-      continue;
-    }
-    std::size_t length = 0;
-    std::uint32_t cp = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-      cp = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      cp = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      cp = lead & 0x07;
-    } else {
-      out += kReplacement;  // a stray continuation byte or a byte that never starts a sequence
-      ++i;
-      continue;
-    }
-    unsigned char low = 0;
-    unsigned char high = 0;
-    SecondByteRange(lead, low, high);
-    std::size_t taken = 1;
-    bool complete = true;
-    while (taken < length) {
-      if (i + taken >= text.size()) {
-        complete = false;
-        break;
-      }
-      const auto b = static_cast<unsigned char>(text[i + taken]);
-      const bool fits = taken == 1 ? (b >= low && b <= high) : IsContinuation(b);
-      if (!fits) {
-        complete = false;
-        break;
-      }
-      cp = (cp << 6) | (b & 0x3F);
-      ++taken;
-    }
-    if (complete)
-      AppendCodePoint(out, cp);
-    else
-      out += kReplacement;  // the maximal subpart read so far counts as one error
-    i += taken;
-  }
-  return out;
-}
 
 PageLineReader::PageLineReader(std::string_view text) : text_(text.substr(0, text.find('\0'))) {}
 

@@ -8,12 +8,6 @@
 
 namespace tessaro {
 
-// Decodes UTF-8 into UTF-16. Ill-formed input never fails: each maximal ill-formed subsequence
-// (a stray continuation byte, a truncated sequence, an overlong form, an encoded surrogate, a
-// value above U+10FFFF, the bytes C0, C1 and F5 to FF) becomes one U+FFFD, and decoding goes on
-// with the next byte that can start a sequence. A NUL byte is decoded as U+0000.
-std::u16string Utf8ToWide(std::string_view text);
-
 // The lines of a page: the text is taken up to its first NUL byte; a line ends at CR, at LF or at
 // the pair CR LF, and the line ends are not part of the lines. A last line without a line end
 // counts; a line end at the very end of the text adds no empty line. "" gives no lines.

@@ -3,16 +3,6 @@
 #include "common/ascii_case.h"
 
 namespace tessaro {
-namespace {
-
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i)
-    if (AsciiLower(text[i]) != AsciiLower(prefix[i])) return false;
-  return true;
-}
-
-}  // namespace
 
 bool FindSwitchValue(const std::vector<std::string>& args, std::string_view sw, std::string& value) {
   value.clear();
@@ -20,7 +10,7 @@ bool FindSwitchValue(const std::vector<std::string>& args, std::string_view sw, 
     const std::string& arg = args[i];
     // The command-line reader ends its list at an empty argument.
     if (arg.empty()) break;
-    if (arg.size() > sw.size() && StartsWithIgnoringCase(arg, sw)) {
+    if (arg.size() > sw.size() && StartsWithIgnoringAsciiCase(arg, sw)) {
       value = arg.substr(sw.size());
       return true;
     }

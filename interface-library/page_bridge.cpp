@@ -104,11 +104,11 @@ HRESULT PageBridge::Post(UINT message, WPARAM wParam, const wchar_t* request) {
   return S_OK;
 }
 
-STDMETHODIMP PageBridge::Activate() { return Post(kActivateMessage, 0, L"Activate"); }
+STDMETHODIMP PageBridge::Activate() { return Post(platform::WM_VIEWER_ACTIVATE, 0, L"Activate"); }
 
 STDMETHODIMP PageBridge::FlipToPage(LONG page) {
   // Sign-extended, so the window reads the page back as a signed 32-bit number.
-  return Post(kFlipToPageMessage, static_cast<WPARAM>(static_cast<LONG_PTR>(page)), L"FlipToPage");
+  return Post(platform::WM_VIEWER_FLIPTOPAGE, static_cast<WPARAM>(static_cast<LONG_PTR>(page)), L"FlipToPage");
 }
 
 STDMETHODIMP PageBridge::SetHostWindow(LONG window) {
@@ -164,7 +164,7 @@ STDMETHODIMP PageBridge::OpenLink(BSTR link) {
   // The text is queued before posting: the window may fetch it as soon as the message is out.
   if (served_ == host_) {
     links_.push_back(std::move(text));
-    const HRESULT hr = Post(kOpenLinkMessage, 0, L"OpenLink");
+    const HRESULT hr = Post(platform::WM_VIEWER_OPENLINK, 0, L"OpenLink");
     if (FAILED(hr)) links_.pop_back();
     return hr;
   }
@@ -173,7 +173,7 @@ STDMETHODIMP PageBridge::OpenLink(BSTR link) {
   if (!SendMessageTimeoutW(host_, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy), SMTO_ABORTIFHUNG, 10000, &taken) ||
       taken != TRUE)
     return HRESULT_FROM_WIN32(ERROR_NOT_SUPPORTED);
-  return Post(kOpenLinkMessage, 0, L"OpenLink");
+  return Post(platform::WM_VIEWER_OPENLINK, 0, L"OpenLink");
 }
 
 STDMETHODIMP PageBridge::GetLinkText(BSTR* text) {

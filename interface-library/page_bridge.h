@@ -14,13 +14,9 @@
 #include <string>
 
 #include "VRInterface.h"
+#include "platform/viewer_requests.h"
 
 namespace tessaro::interface_library {
-
-// The window messages the viewer window answers.
-inline constexpr UINT kActivateMessage = 1132;
-inline constexpr UINT kFlipToPageMessage = 1136;
-inline constexpr UINT kOpenLinkMessage = 2024;
 
 // COM objects delete themselves in Release, never through an interface pointer.
 #pragma GCC diagnostic push

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "common/ascii_case.h"
 #include "common/paths.h"
 #include "launcher/cache_root.h"
 #include "launcher/folder_tree.h"
@@ -10,13 +11,10 @@
 namespace tessaro::launcher {
 namespace {
 
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // Windows opens a device instead of a file for these names, with any extension and trailing blanks.
 bool IsDeviceName(std::string_view component) {
-  std::string base(component.substr(0, component.find('.')));
+  std::string base = AsciiUpperCase(component.substr(0, component.find('.')));
   while (!base.empty() && base.back() == ' ') base.pop_back();
-  std::transform(base.begin(), base.end(), base.begin(), AsciiUpper);
   static constexpr std::string_view kDevices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$", "CLOCK$"};
   for (std::string_view device : kDevices)
     if (base == device) return true;
@@ -53,7 +51,7 @@ bool IsSafeBookId(PathStyle style, std::string_view id) {
   return SplitBookEntryName(style, id, components) && components.size() == 1 && components[0] == id;
 }
 
-TExtractBook::TExtractBook(platform::Files& files, platform::Places& places, ProgressFactory progressFactory)
+TExtractBook::TExtractBook(platform::Files& files, platform::Places& places, platform::ProgressFactory progressFactory)
     : files_(files), places_(places), progressFactory_(std::move(progressFactory)) {}
 
 TExtractBook::~TExtractBook() = default;

@@ -10,13 +10,16 @@
 #include <string_view>
 #include <vector>
 
-#include "launcher/extraction_progress.h"
 #include "launcher/package_codec.h"
+#include "platform/progress_dialog.h"
 #include "launcher/package_format.h"
 #include "platform/files.h"
 #include "platform/places.h"
 
 namespace tessaro::launcher {
+
+// The caption the progress dialog shows while a book is unpacked.
+inline constexpr char16_t kExtractingCaption[] = u"Extracting Files...";
 
 // An error while reading the package or writing a file: the package can't be opened, it ends
 // before a field or an entry's data does, or a target file can't be created or written.
@@ -43,7 +46,7 @@ class TExtractBook {
 
   // files and places are used for every file operation; progressFactory makes the dialog shown
   // while the entries are written.
-  TExtractBook(platform::Files& files, platform::Places& places, ProgressFactory progressFactory);
+  TExtractBook(platform::Files& files, platform::Places& places, platform::ProgressFactory progressFactory);
   ~TExtractBook();
   TExtractBook(const TExtractBook&) = delete;
   TExtractBook& operator=(const TExtractBook&) = delete;
@@ -85,7 +88,7 @@ class TExtractBook {
 
   platform::Files& files_;
   platform::Places& places_;
-  ProgressFactory progressFactory_;
+  platform::ProgressFactory progressFactory_;
 
   std::unique_ptr<platform::File> FStream;
   std::string FBookFolder;
@@ -94,7 +97,7 @@ class TExtractBook {
   std::string FMainFileName;
   bool FKeepFilesFlag = false;
   package::HeaderBytes FHeader{};
-  std::unique_ptr<ExtractionProgress> FProgress;
+  std::unique_ptr<platform::ProgressDialog> FProgress;
 
   std::unique_ptr<package::PackageReader> reader_;  // over FStream, only during Extract
   std::int64_t trailerEnd_ = 0;

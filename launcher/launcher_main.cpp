@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "common/switches.h"
-#include "launcher/extraction_progress.h"
+#include "platform/progress_dialog.h"
 #include "launcher/run_launcher.h"
 #include "platform/components.h"
 #include "platform/files.h"

@@ -1,8 +1,5 @@
 #include "launcher/launcher_window.h"
 
-#include <cstdio>
-
-#include "common/virtual_keys.h"
 #include "launcher/start_reader.h"
 
 namespace tessaro::launcher {
@@ -19,45 +16,19 @@ TfmLauncher::~TfmLauncher() {
 }
 
 void TfmLauncher::FormCreate() {
-  platform::Rect area;
-  if (const auto workArea = window_->WorkArea()) {
-    area = *workArea;
-  } else {
-    const platform::Size screen = window_->ScreenSize();
-    area = {0, 0, screen.width, screen.height};
-  }
-  window_->SetBounds(area);
+  PlaceOverWorkArea(*window_);
   // The browser control fills the client area by itself; the edit goes entirely above it.
-  edtMock_.top = -kEdtMockDesign.top;
-  edtMock_.bottom = edtMock_.top + kEdtMockDesign.Height();
+  edtMock_ = AboveClientArea(kEdtMockDesign);
   window_->SetEditBounds(edtMock_);
 }
 
-void TfmLauncher::FormShow() {
-  window_->SetCaption(FParams.Title);
-  window_->SetApplicationTitle(ui_.ToSystemText(FParams.Title));
-}
+void TfmLauncher::FormShow() { ShowTitle(ui_, *window_, FParams.Title); }
 
 bool TfmLauncher::HandleChildKey(const platform::KeyMessage& message) {
-  if (FParams.UseFullScreen && message.message == platform::kKeyDownMessage) {
-    if (message.virtualKey == kVirtualKeyEscape || message.virtualKey == kVirtualKeyF12) window_->Close();
-  } else if (message.message == platform::kKeyUpMessage) {
-    char script[48];
-    std::snprintf(script, sizeof script, kHandleKeyboardFormat, message.virtualKey);
-    RunPageScript(script);
-  }
-  return false;
+  return tessaro::HandleChildKey(*window_, message, FParams.UseFullScreen);
 }
 
-void TfmLauncher::RunPageScript(const std::string& text) {
-  platform::Browser& browser = window_->WebBrowser();
-  if (!browser.HasDocument()) return;
-  try {
-    browser.RunScript(text);
-  } catch (...) {
-    // A page without the function, or a script that fails, simply loses the call.
-  }
-}
+void TfmLauncher::RunPageScript(const std::string& text) { tessaro::RunPageScript(window_->WebBrowser(), text); }
 
 void TfmLauncher::tmProcessCheckingTimer() { FProcessEnded = !IsProcessRunning(FProcessInfo.get()); }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "common/book_window.h"
 #include "launcher/page_params.h"
 #include "platform/browser.h"
 #include "platform/processes.h"
@@ -12,16 +13,11 @@
 
 namespace tessaro::launcher {
 
-// The page function every key release is passed to, with its Windows virtual-key code.
-inline constexpr char kHandleKeyboardFormat[] = "handleKeyboard(%d)";
 // The interval at which the wait for the reader program looks at it, in milliseconds.
 inline constexpr int kProcessCheckingInterval = 500;
 
 class TfmLauncher final : public platform::WindowEvents {
  public:
-  // The edit control's place as designed: (24, 32), 121 x 21.
-  static constexpr platform::Rect kEdtMockDesign{24, 32, 24 + 121, 32 + 21};
-
   // Creates the hidden window with its browser control and runs FormCreate.
   explicit TfmLauncher(platform::Ui& ui);
   ~TfmLauncher() override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/ascii_case.h"
 #include "common/paths.h"
 #include "launcher/flash_player.h"
 #include "launcher/page_params.h"
@@ -32,10 +33,7 @@ void AddFlashRuntime(TfmLauncher& form, const BookServices& services) {
 }  // namespace
 
 bool IsReaderBook(PathStyle style, const std::string& mainFile) {
-  std::string ext = ExtractFileExt(style, mainFile);
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-  return ext == ".opf";
+  return AsciiLowerCase(ExtractFileExt(style, mainFile)) == ".opf";
 }
 
 std::string FormatMessage(const char* format, const std::string& arg) {

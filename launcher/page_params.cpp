@@ -4,6 +4,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "common/ascii_case.h"
 #include "common/page_title.h"
 #include "common/paths.h"
 
@@ -28,12 +29,6 @@ std::string FolderWithSeparator(PathStyle style, const std::string& backslashPat
 
 std::string UrlFolderOf(PathStyle style, std::string_view path) {
   return ToUrlSlashes(FolderWithSeparator(style, ToPathBackslashes(path)));
-}
-
-std::string AsciiLowered(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
 }
 
 // The line with every blank removed and then trimmed, in buffer.
@@ -136,7 +131,7 @@ bool CheckPageParams(platform::Files& files, std::string_view pageText, const st
 }
 
 bool LoadPageParams(platform::Files& files, const std::string& mainFile, TLaunchingPageParams& params) {
-  const std::string ext = AsciiLowered(ExtractFileExt(files.Style(), mainFile));
+  const std::string ext = AsciiLowerCase(ExtractFileExt(files.Style(), mainFile));
   if (ext.find(".htm") == std::string::npos) return false;
   if (!files.FileExists(mainFile)) return false;
   const std::string text = platform::ReadWholeFile(files, mainFile);

@@ -10,7 +10,7 @@ namespace {
 
 // The start-up; services is null when there is no window system to open the book with.
 void Launch(const std::vector<std::string>& args, platform::Files& files, platform::Places& places,
-            const ProgressFactory& progressFactory, const BookServices* services) {
+            const platform::ProgressFactory& progressFactory, const BookServices* services) {
   bool keep = false;
   TExtractBook book(files, places, progressFactory);
   try {
@@ -44,12 +44,12 @@ void Launch(const std::vector<std::string>& args, platform::Files& files, platfo
 }  // namespace
 
 void RunLauncher(const std::vector<std::string>& args, platform::Files& files, platform::Places& places,
-                 const ProgressFactory& progressFactory) {
+                 const platform::ProgressFactory& progressFactory) {
   Launch(args, files, places, progressFactory, nullptr);
 }
 
 void RunLauncher(const std::vector<std::string>& args, const BookServices& services,
-                 const ProgressFactory& progressFactory) {
+                 const platform::ProgressFactory& progressFactory) {
   Launch(args, services.files, services.places, progressFactory, &services);
 }
 

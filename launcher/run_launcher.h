@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "launcher/extraction_progress.h"
+#include "platform/progress_dialog.h"
 #include "launcher/open_book.h"
 #include "platform/files.h"
 #include "platform/places.h"
@@ -23,12 +23,12 @@ inline constexpr char kSourceSwitch[] = "/source=";
 // and is not an ".opf" book; otherwise it is deleted, also when an error escapes. Errors (an
 // unreadable package, a file that can't be written) propagate to the caller after that clean-up.
 void RunLauncher(const std::vector<std::string>& args, platform::Files& files, platform::Places& places,
-                 const ProgressFactory& progressFactory);
+                 const platform::ProgressFactory& progressFactory);
 
 // The same, and then, when the main file exists, the book is opened (OpenBook) in a launcher
 // window made for it, which is destroyed before the book folder is removed. The book folder stays
 // by the same rules; files and places are those of services.
 void RunLauncher(const std::vector<std::string>& args, const BookServices& services,
-                 const ProgressFactory& progressFactory);
+                 const platform::ProgressFactory& progressFactory);
 
 }  // namespace tessaro::launcher

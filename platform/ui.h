@@ -8,9 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace tessaro::launcher {
-class ExtractionProgress;
-}
+#include "platform/progress_dialog.h"
 
 namespace tessaro::platform {
 
@@ -48,17 +46,13 @@ struct KeyMessage {
 inline constexpr int kModalResultCancel = 2;
 
 // A request another program sends a window (Windows: a private window message, WM_USER (1024) or
-// above, with its first parameter). The page bridge of the viewer sends the same requests.
+// above, with its first parameter). The page bridge of the viewer sends the same requests; the
+// viewer's are in platform/viewer_requests.h.
 struct WindowRequest {
   unsigned message = 0;
   std::int64_t parameter = 0;
   friend bool operator==(const WindowRequest&, const WindowRequest&) = default;
 };
-
-// The requests other programs send the viewer's window (see Window::AcceptOutsideRequests).
-inline constexpr unsigned kActivateRequest = 1132;    // WM_USER + 108: restore and activate
-inline constexpr unsigned kFlipToPageRequest = 1136;  // WM_USER + 112: go to the page in the parameter
-inline constexpr unsigned kOpenLinkRequest = 2024;    // WM_USER + 1000: open the interface object's link
 
 // What a window tells its owner. Every call comes from the thread's message loop.
 class WindowEvents {
@@ -133,9 +127,10 @@ class Window {
   // Lets other programs on the desktop send the window requests, addressed by applicationId.
   // Windows: nothing to do (any program holding the window's handle sends it messages).
   // Linux: an application on the session bus under applicationId with three actions: "activate"
-  // and "flip-to-page" (an int32) arrive as OnRequest(1132) and OnRequest(1136, page); "open-link"
-  // (a string) goes to the page's external object as the call OpenLink(text), as if the page had
-  // made it. Without a session bus, or when applicationId is already taken, nothing happens.
+  // and "flip-to-page" (an int32) arrive as OnRequest(WM_VIEWER_ACTIVATE) and
+  // OnRequest(WM_VIEWER_FLIPTOPAGE, page); "open-link" (a string) goes to the page's external
+  // object as the call OpenLink(text), as if the page had made it. Without a session bus, or when
+  // applicationId is already taken, nothing happens.
   virtual void AcceptOutsideRequests(const std::string& applicationId) = 0;
 };
 
@@ -156,14 +151,14 @@ class Ui {
   // The same, but its browser is the viewer's host: the browser's standard context menu and
   // accelerator keys, no dialogs of its own (script errors included), images, videos and sounds
   // loaded, no downloads of plug-ins or controls, no cache, and the page's external object given
-  // by an interface object (browser/interface_object.h). Windows: the browser host with its own UI
+  // by an interface object (platform/interface_object.h). Windows: the browser host with its own UI
   // handler and ambient properties.
   virtual std::unique_ptr<Window> MakeViewerWindow(WindowEvents& events) = 0;
 
   // The dialog shown while a book is unpacked: captioned as Show says, client area 439 x 100,
   // "Processing:" at (8, 8), a bar at (8, 33) of 420 x 16, "Abort" at (352, 65) of 75 x 25;
   // centred, on top of other windows, no border icons. "Abort" sets Aborted.
-  virtual std::unique_ptr<launcher::ExtractionProgress> CreateProgressDialog() = 0;
+  virtual std::unique_ptr<platform::ProgressDialog> CreateProgressDialog() = 0;
 
   // Handles every message waiting for the thread, then returns.
   virtual void ProcessMessages() = 0;

@@ -6,6 +6,7 @@
 #include "platform/processes.h"
 #include "platform/shell.h"
 #include "platform/ui.h"
+#include "viewer/page_bridge.h"
 #include "viewer/run_viewer.h"
 
 int main(int, char**) {
@@ -21,7 +22,8 @@ int main(int, char**) {
                                     platform::SystemProcesses(),
                                     platform::SystemComponents(),
                                     platform::SystemShell(),
-                                    platform::CreateInterfaceObject};
+                                    viewer::InterfaceObjectsFor(platform::SystemComponents(),
+                                                                platform::CreateInterfaceObject)};
     viewer::RunViewer(services);
   } catch (...) {
   }

@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "browser/interface_object.h"
+#include "platform/interface_object.h"
 #include "platform/components.h"
 #include "platform/files.h"
 #include "platform/places.h"
@@ -15,7 +15,7 @@
 namespace tessaro::viewer {
 
 // Makes the interface object; nullptr when there is none (its class isn't registered).
-using InterfaceObjectFactory = std::function<std::unique_ptr<browser::TessaroInterface>()>;
+using InterfaceObjectFactory = std::function<std::unique_ptr<platform::InterfaceObject>()>;
 
 struct ViewerServices {
   platform::Ui& ui;

@@ -1,7 +1,6 @@
 #include "viewer/viewer_window.h"
 
 #include <charconv>
-#include <cstdio>
 #include <exception>
 
 #include "common/page_title.h"
@@ -9,15 +8,6 @@
 #include "viewer/application_id.h"
 
 namespace tessaro::viewer {
-namespace {
-
-std::string FormatNumber(const char* format, std::int64_t number) {
-  char text[48];
-  std::snprintf(text, sizeof text, format, static_cast<int>(number));
-  return text;
-}
-
-}  // namespace
 
 std::int32_t PageNumberFromText(const std::string& text) {
   const std::size_t start = text.size() > 1 && text[0] == '+' && text[1] != '-' ? 1 : 0;
@@ -42,14 +32,7 @@ TfmLauncher::~TfmLauncher() = default;
 
 void TfmLauncher::FormCreate() {
   try {
-    platform::Rect area;
-    if (const auto workArea = window_->WorkArea()) {
-      area = *workArea;
-    } else {
-      const platform::Size screen = window_->ScreenSize();
-      area = {0, 0, screen.width, screen.height};
-    }
-    window_->SetBounds(area);
+    PlaceOverWorkArea(*window_);
 
     FUrlDefinitions = LoadUrlDefinitions(services_.files, linkBase_.folder);
 
@@ -70,8 +53,7 @@ void TfmLauncher::FormCreate() {
     if (FindSwitchValue(CommandLineArguments(services_.processes.CommandLine()), kPageNumberSwitch, value))
       FPageNumber = PageNumberFromText(value);
 
-    edtMock_.top = -kEdtMockDesign.top;
-    edtMock_.bottom = edtMock_.top + kEdtMockDesign.Height();
+    edtMock_ = AboveClientArea(kEdtMockDesign);
     window_->SetEditBounds(edtMock_);
   } catch (const std::exception& error) {
     services_.ui.ShowError(error.what());
@@ -91,25 +73,14 @@ int TfmLauncher::ShowViewer(const std::string& pagePath) {
   return window_->ShowModal();
 }
 
-void TfmLauncher::FormShow() {
-  window_->SetCaption(FTitle);
-  window_->SetApplicationTitle(services_.ui.ToSystemText(FTitle));
-}
+void TfmLauncher::FormShow() { ShowTitle(services_.ui, *window_, FTitle); }
 
 bool TfmLauncher::HandleChildKey(const platform::KeyMessage& message) {
-  if (message.message == platform::kKeyUpMessage) RunPageScript(FormatNumber(kHandleKeyboardFormat, message.virtualKey));
-  return false;
+  // The viewer has no key of its own for closing the window.
+  return tessaro::HandleChildKey(*window_, message, false);
 }
 
-void TfmLauncher::RunPageScript(const std::string& text) {
-  platform::Browser& browser = window_->WebBrowser();
-  if (!browser.HasDocument()) return;
-  try {
-    browser.RunScript(text);
-  } catch (...) {
-    // A page without the function, or a script that fails, simply loses the call.
-  }
-}
+void TfmLauncher::RunPageScript(const std::string& text) { tessaro::RunPageScript(window_->WebBrowser(), text); }
 
 void TfmLauncher::Activate() {
   window_->Restore();
@@ -119,15 +90,15 @@ void TfmLauncher::Activate() {
 void TfmLauncher::HandleRequest(const platform::WindowRequest& request) {
   try {
     switch (request.message) {
-      case browser::WM_VIEWER_ACTIVATE:
+      case platform::WM_VIEWER_ACTIVATE:
         Activate();
         break;
-      case browser::WM_VIEWER_FLIPTOPAGE:
+      case platform::WM_VIEWER_FLIPTOPAGE:
         Activate();
         // The parameter is a signed 32-bit page number, whatever the sender widened it to.
-        RunPageScript(FormatNumber(kFlipToPageFormat, static_cast<std::int32_t>(request.parameter)));
+        RunPageScript(PageCall(kFlipToPageFormat, static_cast<std::int32_t>(request.parameter)));
         break;
-      case browser::WM_VIEWER_OPENLINK:
+      case platform::WM_VIEWER_OPENLINK:
         OpenLink();
         break;
       default:

@@ -7,8 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "browser/interface_object.h"
+#include "common/book_window.h"
+#include "platform/interface_object.h"
 #include "platform/ui.h"
+#include "platform/viewer_requests.h"
 #include "viewer/link_opening.h"
 #include "viewer/url_definitions.h"
 #include "viewer/viewer_services.h"
@@ -16,7 +18,6 @@
 namespace tessaro::viewer {
 
 inline constexpr char kPageNumberSwitch[] = "/pn=";
-inline constexpr char kHandleKeyboardFormat[] = "handleKeyboard(%d)";
 inline constexpr char kFlipToPageFormat[] = "flipToPage(%d)";
 // The caption when the start page has no title.
 inline constexpr char16_t kDefaultTitle[] = u"Vellora Quint";
@@ -27,9 +28,6 @@ std::int32_t PageNumberFromText(const std::string& text);
 
 class TfmLauncher final : public platform::WindowEvents {
  public:
-  // The edit control's place as designed: (24, 32), 121 x 21.
-  static constexpr platform::Rect kEdtMockDesign{24, 32, 24 + 121, 32 + 21};
-
   // Creates the hidden window with the viewer's browser host and runs FormCreate.
   explicit TfmLauncher(ViewerServices& services);
   ~TfmLauncher() override;
@@ -68,7 +66,7 @@ class TfmLauncher final : public platform::WindowEvents {
   std::unique_ptr<TUrlDefinition> FUrlDefinitions;
   std::int32_t FPageNumber = 0;
   // The interface object; held here while the browser host uses it, so it outlives the window.
-  std::unique_ptr<browser::TessaroInterface> FExternal;
+  std::unique_ptr<platform::InterfaceObject> FExternal;
 
  private:
   void OnShow() override { FormShow(); }

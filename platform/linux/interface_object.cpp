@@ -1,10 +1,9 @@
-// The interface object on Linux: the page bridge built into the viewer.
+// The interface object on Linux: there is no interface library; the viewer's page bridge serves
+// the page through the browser's external handler instead.
 #include "platform/interface_object.h"
-
-#include "browser/page_bridge.h"
 
 namespace tessaro::platform {
 
-std::unique_ptr<browser::TessaroInterface> CreateInterfaceObject() { return std::make_unique<browser::PageBridge>(); }
+std::unique_ptr<InterfaceObject> CreateInterfaceObject() { return nullptr; }
 
 }  // namespace tessaro::platform

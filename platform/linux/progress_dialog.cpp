@@ -7,7 +7,7 @@
 namespace tessaro::platform::gtk {
 namespace {
 
-class GtkProgressDialog final : public launcher::ExtractionProgress {
+class GtkProgressDialog final : public platform::ProgressDialog {
  public:
   GtkProgressDialog() : dialog_(gtk_window_new(GTK_WINDOW_TOPLEVEL)) {
     GtkWindow* window = GTK_WINDOW(dialog_.get());
@@ -84,6 +84,6 @@ class GtkProgressDialog final : public launcher::ExtractionProgress {
 
 }  // namespace
 
-std::unique_ptr<launcher::ExtractionProgress> MakeProgressDialog() { return std::make_unique<GtkProgressDialog>(); }
+std::unique_ptr<platform::ProgressDialog> MakeProgressDialog() { return std::make_unique<GtkProgressDialog>(); }
 
 }  // namespace tessaro::platform::gtk

@@ -1,7 +1,7 @@
 // The ui port on GTK 3: message boxes, windows and the progress dialog, and the thread's loop.
 #include "platform/ui.h"
 
-#include "common/page_title.h"
+#include "common/utf8.h"
 #include "platform/linux/ui_gtk.h"
 
 namespace tessaro::platform {
@@ -10,36 +10,6 @@ namespace gtk {
 std::string ValidUtf8(std::string_view text) {
   GString8 valid(g_utf8_make_valid(text.data(), static_cast<gssize>(text.size())));
   return valid ? std::string(valid.get()) : std::string();
-}
-
-std::string Utf16ToUtf8(std::u16string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = 0xFFFD;  // a lone surrogate has no UTF-8 form
-    }
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
 }
 
 void DrainMessages() {
@@ -80,7 +50,7 @@ class GtkUi final : public Ui {
     return gtk::MakeWindow(events, gtk::BrowserKind::ViewerHost);
   }
 
-  std::unique_ptr<launcher::ExtractionProgress> CreateProgressDialog() override { return gtk::MakeProgressDialog(); }
+  std::unique_ptr<platform::ProgressDialog> CreateProgressDialog() override { return gtk::MakeProgressDialog(); }
 
   void ProcessMessages() override { gtk::DrainMessages(); }
 
@@ -90,7 +60,7 @@ class GtkUi final : public Ui {
   }
 
   std::u16string FromSystemText(const std::string& text) override { return Utf8ToWide(text); }
-  std::string ToSystemText(const std::u16string& text) override { return gtk::Utf16ToUtf8(text); }
+  std::string ToSystemText(const std::u16string& text) override { return Utf16ToUtf8(text); }
 };
 
 }  // namespace

@@ -11,7 +11,8 @@
 #include <string_view>
 #include <utility>
 
-#include "launcher/extraction_progress.h"
+#include "platform/progress_dialog.h"
+#include "common/utf8.h"
 #include "platform/browser.h"
 #include "platform/ui.h"
 
@@ -55,7 +56,6 @@ using GString8 = std::unique_ptr<gchar, GFreer>;
 
 // 8-bit text as valid UTF-8 for GTK: bytes that don't decode become U+FFFD.
 std::string ValidUtf8(std::string_view text);
-std::string Utf16ToUtf8(std::u16string_view text);
 
 // The key message of a GDK key event, its code a Windows virtual-key code; nullopt for a key that
 // has none.
@@ -75,7 +75,7 @@ GtkWidget* BrowserWidget(Browser& browser);
 void DeliverExternalCall(Browser& browser, const ExternalCall& call);
 
 std::unique_ptr<Window> MakeWindow(WindowEvents& events, BrowserKind kind);
-std::unique_ptr<launcher::ExtractionProgress> MakeProgressDialog();
+std::unique_ptr<platform::ProgressDialog> MakeProgressDialog();
 
 // Handles what is waiting in the main context, without blocking.
 void DrainMessages();

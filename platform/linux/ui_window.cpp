@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/linux/ui_gtk.h"
+#include "platform/viewer_requests.h"
 
 namespace tessaro::platform::gtk {
 namespace {
@@ -188,16 +189,16 @@ class GtkBookWindow final : public Window {
   }
 
   static void OnActivateAction(GSimpleAction*, GVariant*, gpointer self) {
-    static_cast<GtkBookWindow*>(self)->events_.OnRequest({kActivateRequest, 0});
+    static_cast<GtkBookWindow*>(self)->events_.OnRequest({WM_VIEWER_ACTIVATE, 0});
   }
 
   static void OnApplicationActivate(GApplication*, gpointer self) {
-    static_cast<GtkBookWindow*>(self)->events_.OnRequest({kActivateRequest, 0});
+    static_cast<GtkBookWindow*>(self)->events_.OnRequest({WM_VIEWER_ACTIVATE, 0});
   }
 
   static void OnFlipAction(GSimpleAction*, GVariant* parameter, gpointer self) {
     if (!parameter) return;
-    static_cast<GtkBookWindow*>(self)->events_.OnRequest({kFlipToPageRequest, g_variant_get_int32(parameter)});
+    static_cast<GtkBookWindow*>(self)->events_.OnRequest({WM_VIEWER_FLIPTOPAGE, g_variant_get_int32(parameter)});
   }
 
   static void OnOpenLinkAction(GSimpleAction*, GVariant* parameter, gpointer self) {

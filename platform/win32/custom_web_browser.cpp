@@ -3,7 +3,7 @@
 #include <mshtmdid.h>
 #include <olectl.h>
 
-namespace tessaro::browser::win32 {
+namespace tessaro::platform::win32 {
 namespace {
 
 constexpr DWORD kHostFlags = DOCHOSTUIFLAG_NO3DBORDER | DOCHOSTUIFLAG_FLAT_SCROLLBAR;
@@ -11,7 +11,7 @@ constexpr DWORD kHostFlags = DOCHOSTUIFLAG_NO3DBORDER | DOCHOSTUIFLAG_FLAT_SCROL
 }  // namespace
 
 TCustomWebBrowser::TCustomWebBrowser(HWND parent)
-    : BrowserSite(parent, platform::win32::AmbientProperties::Kind::ViewerHost) {}
+    : BrowserSite(parent, AmbientProperties::Kind::ViewerHost) {}
 
 TCustomWebBrowser::~TCustomWebBrowser() { SetExternal(nullptr); }
 
@@ -57,4 +57,4 @@ STDMETHODIMP TCustomWebBrowser::UiHandler::FilterDataObject(IDataObject*, IDataO
   return S_FALSE;
 }
 
-}  // namespace tessaro::browser::win32
+}  // namespace tessaro::platform::win32

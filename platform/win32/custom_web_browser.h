@@ -14,12 +14,12 @@
 #include "VRInterface.h"
 #include "platform/win32/browser_site.h"
 
-namespace tessaro::browser::win32 {
+namespace tessaro::platform::win32 {
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
 
-class TCustomWebBrowser final : public platform::win32::BrowserSite {
+class TCustomWebBrowser final : public BrowserSite {
  public:
   // parent is the window the control is placed in; its font and colours are the host's.
   explicit TCustomWebBrowser(HWND parent);
@@ -72,4 +72,4 @@ class TCustomWebBrowser final : public platform::win32::BrowserSite {
 
 #pragma GCC diagnostic pop
 
-}  // namespace tessaro::browser::win32
+}  // namespace tessaro::platform::win32

@@ -30,7 +30,7 @@ namespace {
     wsprintfA(number, "0x%08lX", static_cast<unsigned long>(hr));
     message = std::string("The interface object failed with error ") + number + ".";
   }
-  throw browser::InterfaceObjectError(message);
+  throw InterfaceObjectError(message);
 }
 
 std::u16string TakeText(BSTR text) {
@@ -39,7 +39,7 @@ std::u16string TakeText(BSTR text) {
   return result;
 }
 
-class ComInterfaceObject final : public browser::TessaroInterface {
+class ComInterfaceObject final : public InterfaceObject {
  public:
   explicit ComInterfaceObject(ITessaroInterface* object) : object_(object) {}
   ~ComInterfaceObject() override { object_->Release(); }
@@ -50,7 +50,7 @@ class ComInterfaceObject final : public browser::TessaroInterface {
   void ExposeTo(Browser& browser) override {
     auto* hosted = dynamic_cast<win32::HostedBrowser*>(&browser);
     if (!hosted) return;
-    if (auto* host = dynamic_cast<browser::win32::TCustomWebBrowser*>(&hosted->Site())) host->SetExternal(object_);
+    if (auto* host = dynamic_cast<win32::TCustomWebBrowser*>(&hosted->Site())) host->SetExternal(object_);
   }
 
   void SetHostWindow(Window& window) override {
@@ -80,7 +80,7 @@ class ComInterfaceObject final : public browser::TessaroInterface {
 
 }  // namespace
 
-std::unique_ptr<browser::TessaroInterface> CreateInterfaceObject() {
+std::unique_ptr<InterfaceObject> CreateInterfaceObject() {
   IUnknown* unknown = nullptr;
   if (FAILED(CoCreateInstance(CLSID_TessaroInterface, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
                               IID_IUnknown, reinterpret_cast<void**>(&unknown))) ||

@@ -10,7 +10,7 @@ namespace {
 constexpr wchar_t kClassName[] = L"TessaroProgressDialog";
 constexpr int kAbortId = 2;
 
-class Win32ProgressDialog final : public launcher::ExtractionProgress {
+class Win32ProgressDialog final : public platform::ProgressDialog {
  public:
   Win32ProgressDialog() {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
@@ -105,6 +105,6 @@ class Win32ProgressDialog final : public launcher::ExtractionProgress {
 
 }  // namespace
 
-std::unique_ptr<launcher::ExtractionProgress> MakeProgressDialog() { return std::make_unique<Win32ProgressDialog>(); }
+std::unique_ptr<platform::ProgressDialog> MakeProgressDialog() { return std::make_unique<Win32ProgressDialog>(); }
 
 }  // namespace tessaro::platform::win32

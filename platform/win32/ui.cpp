@@ -60,7 +60,7 @@ class Win32Ui final : public Ui {
   std::unique_ptr<Window> MakeWindow(WindowEvents& events) override { return win32::MakeWindow(events); }
   std::unique_ptr<Window> MakeViewerWindow(WindowEvents& events) override { return win32::MakeViewerWindow(events); }
 
-  std::unique_ptr<launcher::ExtractionProgress> CreateProgressDialog() override {
+  std::unique_ptr<platform::ProgressDialog> CreateProgressDialog() override {
     return win32::MakeProgressDialog();
   }
 

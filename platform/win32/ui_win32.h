@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "launcher/extraction_progress.h"
+#include "platform/progress_dialog.h"
 #include "platform/browser.h"
 #include "platform/ui.h"
 
@@ -39,6 +39,6 @@ std::unique_ptr<HostedBrowser> MakeBrowser(std::unique_ptr<BrowserSite> site);
 std::unique_ptr<Window> MakeWindow(WindowEvents& events);
 // The viewer's window: its browser is hosted in the viewer's host (platform/win32/custom_web_browser.h).
 std::unique_ptr<Window> MakeViewerWindow(WindowEvents& events);
-std::unique_ptr<launcher::ExtractionProgress> MakeProgressDialog();
+std::unique_ptr<platform::ProgressDialog> MakeProgressDialog();
 
 }  // namespace tessaro::platform::win32

@@ -30,7 +30,7 @@ class Win32BookWindow final : public Window {
     if (!hwnd_) throw std::runtime_error("the book window can't be created");
     edit_ = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 24,
                             32, 121, 21, hwnd_, nullptr, instance, nullptr);
-    browser_ = viewerHost ? MakeBrowser(std::make_unique<browser::win32::TCustomWebBrowser>(hwnd_)) : MakeBrowser(hwnd_);
+    browser_ = viewerHost ? MakeBrowser(std::make_unique<TCustomWebBrowser>(hwnd_)) : MakeBrowser(hwnd_);
     FitBrowser();
     hook_ = SetWindowsHookExW(WH_GETMESSAGE, MessageHook, nullptr, GetCurrentThreadId());
   }

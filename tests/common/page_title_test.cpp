@@ -2,41 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/row_name.h"
+
 namespace tessaro {
 namespace {
 
-std::string RowName(const char* label) {
-  std::string s = label;
-  for (char& ch : s)
-    if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-  return s;
-}
-
-struct DecodeCase {
-  const char* label;
-  std::string bytes;
-  std::u16string text;
-};
-
-class Utf8ToWideTest : public ::testing::TestWithParam<DecodeCase> {};
-
-TEST_P(Utf8ToWideTest, DecodesOrReplaces) { EXPECT_EQ(Utf8ToWide(GetParam().bytes), GetParam().text); }
-
-INSTANTIATE_TEST_SUITE_P(
-    Bytes, Utf8ToWideTest,
-    ::testing::Values(
-        DecodeCase{"ascii", "Book 1", u"Book 1"},
-        DecodeCase{"two three and four byte forms", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x93\x96", u"\u00E9\u20AC\U0001F4D6"},
-        DecodeCase{"largest code point", "\xF4\x8F\xBF\xBF", u"\U0010FFFF"},
-        DecodeCase{"stray continuation byte", "a\x80z", u"a\uFFFDz"},
-        DecodeCase{"truncated at the end is one error", "x\xE2\x82", u"x\uFFFD"},
-        DecodeCase{"truncated before ascii keeps the ascii", "\xE2\x82<", u"\uFFFD<"},
-        DecodeCase{"overlong three byte form", "\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD"},
-        DecodeCase{"encoded surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
-        DecodeCase{"above the last code point", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
-        DecodeCase{"byte that never starts a sequence", "\xF5\xFF", u"\uFFFD\uFFFD"},
-        DecodeCase{"nul is a character", std::string("a\0b", 3), std::u16string(u"a\0b", 3)}),
-    [](const auto& info) { return RowName(info.param.label); });
+using test::RowName;
 
 struct LinesCase {
   const char* label;

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   test::FakePlaces places = test::FakePlaces::AllAt(cache);
   test::GuardedFiles files(real, cache);
   {
-    launcher::TExtractBook book(files, places, launcher::MakeSilentProgress);
+    launcher::TExtractBook book(files, places, platform::MakeSilentProgress);
     try {
       book.Extract(package);
       (void)book.MainFilePath();

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "common/page_title.h"
+#include "common/utf8.h"
 #include "common/switches.h"
 #include "launcher/fake_ports.h"
 #include "launcher/page_params.h"

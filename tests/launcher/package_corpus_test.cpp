@@ -35,7 +35,7 @@ TEST(PackageCorpusTest, EveryFileIsReadSafely) {
 
     test::FakePlaces places = test::FakePlaces::AllAt(cache);
     test::GuardedFiles files(platform::SystemFiles(), cache);
-    TExtractBook book(files, places, MakeSilentProgress);
+    TExtractBook book(files, places, platform::MakeSilentProgress);
     try {
       book.Extract(package);
       book.DiscardBookFolder();

@@ -59,9 +59,9 @@ TEST_P(KeepRuleTest, TheBookFolderStaysOnlyWhenTheRulesSaySo) {
   }
 
   if (c.fault == Fault::DataPastTheEnd)
-    EXPECT_THROW(RunLauncher(args, files, places, MakeSilentProgress), ExtractError);
+    EXPECT_THROW(RunLauncher(args, files, places, platform::MakeSilentProgress), ExtractError);
   else
-    RunLauncher(args, files, places, MakeSilentProgress);
+    RunLauncher(args, files, places, platform::MakeSilentProgress);
 
   const std::string bookFolder = cache + "/Tessaro/SE/0123456789abcdef0123456789abcdef";
   EXPECT_EQ(fs::exists(fs::path(bookFolder) / "first.txt"), c.kept);
@@ -96,7 +96,7 @@ TEST(RunLauncherTest, AProgramFileWithoutAPackageEndsQuietly) {
   test::TempFolder tmp;
   test::FakePlaces places = test::FakePlaces::AllAt(tmp / "cache");
   places.programPath = tmp.WriteFile("Launcher.exe", "MZ only a program");
-  RunLauncher({places.programPath}, platform::SystemFiles(), places, MakeSilentProgress);
+  RunLauncher({places.programPath}, platform::SystemFiles(), places, platform::MakeSilentProgress);
   EXPECT_FALSE(fs::exists(tmp / "cache"));
 }
 
@@ -146,7 +146,7 @@ TEST_P(ShownBookTest, TheWindowShowsTheUnpackedBookBeforeItsFolderGoes) {
       shown.Close();
     };
   };
-  RunLauncher({places.programPath}, services, MakeSilentProgress);
+  RunLauncher({places.programPath}, services, platform::MakeSilentProgress);
 
   EXPECT_EQ(windowsAlive, 1);
   EXPECT_EQ(ui.window, nullptr);  // destroyed again

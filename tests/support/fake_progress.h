@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "launcher/extraction_progress.h"
+#include "platform/progress_dialog.h"
 
 namespace tessaro::test {
 
@@ -22,7 +22,7 @@ struct ProgressLog {
   std::uint32_t abortDuringEntry = 0;
 };
 
-class ScriptedProgress final : public launcher::ExtractionProgress {
+class ScriptedProgress final : public platform::ProgressDialog {
  public:
   explicit ScriptedProgress(ProgressLog& log) : log_(log) { ++log_.created; }
   ~ScriptedProgress() override { ++log_.destroyed; }
@@ -40,7 +40,7 @@ class ScriptedProgress final : public launcher::ExtractionProgress {
   }
   bool Aborted() const override { return aborted_; }
 
-  static launcher::ProgressFactory Factory(ProgressLog& log) {
+  static platform::ProgressFactory Factory(ProgressLog& log) {
     return [&log] { return std::make_unique<ScriptedProgress>(log); };
   }
 

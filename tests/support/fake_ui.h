@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "launcher/extraction_progress.h"
+#include "platform/progress_dialog.h"
 #include "platform/ui.h"
 #include "support/fake_browser.h"
 
@@ -133,8 +133,8 @@ class FakeUi final : public platform::Ui {
     log.push_back("viewer window");
     return MakeWindow(events);
   }
-  std::unique_ptr<launcher::ExtractionProgress> CreateProgressDialog() override {
-    return launcher::MakeSilentProgress();
+  std::unique_ptr<platform::ProgressDialog> CreateProgressDialog() override {
+    return platform::MakeSilentProgress();
   }
   void ProcessMessages() override {}
   void WaitForMessages() override {

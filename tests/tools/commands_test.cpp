@@ -140,7 +140,7 @@ TEST(CommandsTest, LauncherExtractionUnpacksTheCreatedBook) {
   const std::string pack = PackSmallBook(temp, {"--keep"});
   tessaro::test::FakePlaces places = tessaro::test::FakePlaces::AllAt(temp / "cache");
   fs::create_directories(temp / "cache");
-  launcher::TExtractBook book(platform::SystemFiles(), places, launcher::MakeSilentProgress);
+  launcher::TExtractBook book(platform::SystemFiles(), places, platform::MakeSilentProgress);
   ASSERT_TRUE(book.Extract(pack));
   EXPECT_TRUE(book.FKeepFiles());
   for (const char* name : {"start.html", "pages/p1.html", "pages/img/dot.png"})

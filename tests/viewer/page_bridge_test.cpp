@@ -1,14 +1,19 @@
 // The built-in page bridge: the page's calls become the window requests the interface library's
 // object would send.
 
-#include "browser/page_bridge.h"
+#include "viewer/page_bridge.h"
 
 #include <gtest/gtest.h>
 
 #include "support/fake_ui.h"
+#include "viewer/viewer_fakes.h"
 
-namespace tessaro::browser {
+namespace tessaro::viewer {
 namespace {
+
+using platform::WM_VIEWER_ACTIVATE;
+using platform::WM_VIEWER_FLIPTOPAGE;
+using platform::WM_VIEWER_OPENLINK;
 
 class PageBridgeTest : public ::testing::Test, public platform::WindowEvents {
  protected:
@@ -54,5 +59,20 @@ TEST_F(PageBridgeTest, EachLinkRequestKeepsItsOwnText) {
   EXPECT_EQ(bridge.GetLinkText(), u"LinkToUrl:caf\u00E9.pdf");
 }
 
+TEST(InterfaceObjectsTest, ABuiltInBridgeStandsInForTheLibrary) {
+  test::RegistrarMachine machine;
+  int libraryObjects = 0;
+  const auto library = [&]() -> std::unique_ptr<platform::InterfaceObject> {
+    ++libraryObjects;
+    return nullptr;
+  };
+  machine.provision = platform::InterfaceProvision::BuiltIn;
+  EXPECT_NE(dynamic_cast<PageBridge*>(InterfaceObjectsFor(machine, library)().get()), nullptr);
+  EXPECT_EQ(libraryObjects, 0);
+  machine.provision = platform::InterfaceProvision::RegisteredLibrary;
+  EXPECT_EQ(InterfaceObjectsFor(machine, library)(), nullptr);
+  EXPECT_EQ(libraryObjects, 1);
+}
+
 }  // namespace
-}  // namespace tessaro::browser
+}  // namespace tessaro::viewer

@@ -36,7 +36,7 @@ class RunViewerTest : public ::testing::TestWithParam<StartCase> {
 
   ViewerServices Services() {
     return {ui, platform::SystemFiles(), places, machine, machine, shell, [this] {
-              return std::unique_ptr<browser::TessaroInterface>(
+              return std::unique_ptr<platform::InterfaceObject>(
                   std::make_unique<test::FakeInterfaceObject>(objectLog));
             }};
   }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "browser/interface_object.h"
+#include "platform/interface_object.h"
 #include "platform/components.h"
 #include "platform/processes.h"
 #include "platform/shell.h"
@@ -80,7 +80,7 @@ class FakeShell final : public platform::Shell {
   }
 };
 
-class FakeInterfaceObject final : public browser::TessaroInterface {
+class FakeInterfaceObject final : public platform::InterfaceObject {
  public:
   std::vector<std::string>& log;
   std::u16string linkText;
@@ -92,7 +92,7 @@ class FakeInterfaceObject final : public browser::TessaroInterface {
   void ExposeTo(platform::Browser&) override { log.push_back("external object"); }
   void SetHostWindow(platform::Window& window) override {
     log.push_back("host window");
-    if (hostWindowFails) throw browser::InterfaceObjectError("the object refused the window");
+    if (hostWindowFails) throw platform::InterfaceObjectError("the object refused the window");
     host = &window;
   }
   std::u16string GetRequestText() override {
@@ -101,7 +101,7 @@ class FakeInterfaceObject final : public browser::TessaroInterface {
   }
   std::u16string GetLinkText() override {
     log.push_back("link text");
-    if (linkTextFails) throw browser::InterfaceObjectError("no link text");
+    if (linkTextFails) throw platform::InterfaceObjectError("no link text");
     return linkText;
   }
 };

@@ -22,7 +22,7 @@ class ViewerWindowTest : public ::testing::Test {
 
   std::unique_ptr<TfmLauncher> MakeForm() {
     services = std::make_unique<ViewerServices>(ViewerServices{
-        ui, platform::SystemFiles(), places, machine, machine, shell, [this]() -> std::unique_ptr<browser::TessaroInterface> {
+        ui, platform::SystemFiles(), places, machine, machine, shell, [this]() -> std::unique_ptr<platform::InterfaceObject> {
           if (noObject) return nullptr;
           auto made = std::make_unique<test::FakeInterfaceObject>(ui.log);
           made->hostWindowFails = hostWindowFails;
@@ -75,7 +75,7 @@ TEST_F(ViewerWindowTest, WithoutAnObjectEverythingElseWorks) {
   auto form = MakeForm();
   EXPECT_EQ(form->FPageNumber, 3);
   EXPECT_TRUE(ui.errors.empty());
-  form->HandleRequest({browser::WM_VIEWER_OPENLINK, 0});
+  form->HandleRequest({platform::WM_VIEWER_OPENLINK, 0});
   EXPECT_TRUE(ui.messages.empty());
 }
 
@@ -160,18 +160,18 @@ TEST_F(ViewerWindowTest, AFlipRestoresAMinimisedWindowThenTurnsThePage) {
   auto form = MakeForm();
   ui.window->browser.hasDocument = true;
   ui.window->minimised = true;
-  ui.window->Send(platform::WindowRequest{browser::WM_VIEWER_FLIPTOPAGE, 7});
+  ui.window->Send(platform::WindowRequest{platform::WM_VIEWER_FLIPTOPAGE, 7});
   EXPECT_FALSE(ui.window->minimised);
   EXPECT_TRUE(ui.window->foreground);
   EXPECT_EQ(ui.window->browser.scripts, std::vector<std::string>{"flipToPage(7)"});
   // A sender that put a negative number into a wider parameter still means that number.
-  ui.window->Send(platform::WindowRequest{browser::WM_VIEWER_FLIPTOPAGE, 0xFFFFFFFE});
+  ui.window->Send(platform::WindowRequest{platform::WM_VIEWER_FLIPTOPAGE, 0xFFFFFFFE});
   EXPECT_EQ(ui.window->browser.scripts.back(), "flipToPage(-2)");
 }
 
 TEST_F(ViewerWindowTest, ScriptsBeforeTheDocumentOrFailingAreLostQuietly) {
   auto form = MakeForm();
-  ui.window->Send(platform::WindowRequest{browser::WM_VIEWER_FLIPTOPAGE, 1});
+  ui.window->Send(platform::WindowRequest{platform::WM_VIEWER_FLIPTOPAGE, 1});
   EXPECT_TRUE(ui.window->browser.scripts.empty());
   ui.window->browser.hasDocument = true;
   ui.window->browser.scriptsFail = true;
@@ -193,7 +193,7 @@ TEST_F(OpenLinkTest, ADefinedIdOpensItsFileByTheDefaultAction) {
   const std::string file = folder.WriteFile("docs/guide.pdf", "%PDF");
   auto form = FormWithLink(u"LinkToId:guide");
   ui.log.clear();
-  ui.window->Send(platform::WindowRequest{browser::WM_VIEWER_OPENLINK, 0});
+  ui.window->Send(platform::WindowRequest{platform::WM_VIEWER_OPENLINK, 0});
   EXPECT_EQ(ui.log, (std::vector<std::string>{"request text", "link text"}));
   EXPECT_EQ(shell.attempts, std::vector<std::string>{"|" + file});
   EXPECT_TRUE(ui.messages.empty());
@@ -201,7 +201,7 @@ TEST_F(OpenLinkTest, ADefinedIdOpensItsFileByTheDefaultAction) {
 
 TEST_F(OpenLinkTest, AnUndefinedIdIsReportedWithTheRequest) {
   auto form = FormWithLink(u"LinkToId:missing");
-  ui.window->Send(platform::WindowRequest{browser::WM_VIEWER_OPENLINK, 0});
+  ui.window->Send(platform::WindowRequest{platform::WM_VIEWER_OPENLINK, 0});
   EXPECT_EQ(ui.messages, std::vector<std::string>{"URL of link does not exist or invalid.\r\nLinkToId:missing"});
   EXPECT_TRUE(shell.attempts.empty());
 }
@@ -210,7 +210,7 @@ TEST_F(OpenLinkTest, AFileNoProgramTakesIsReportedWithItsPath) {
   const std::string file = folder.WriteFile("media/clip.xyz", "x");
   shell.acceptedVerbs.clear();
   auto form = FormWithLink(u"LinkToUrl:media/clip.xyz");
-  ui.window->Send(platform::WindowRequest{browser::WM_VIEWER_OPENLINK, 0});
+  ui.window->Send(platform::WindowRequest{platform::WM_VIEWER_OPENLINK, 0});
   EXPECT_EQ(shell.attempts.size(), 3u);
   EXPECT_EQ(ui.messages,
             std::vector<std::string>{"Could not find a proper application to open your link.\r\n" + file});
@@ -219,7 +219,7 @@ TEST_F(OpenLinkTest, AFileNoProgramTakesIsReportedWithItsPath) {
 TEST_F(OpenLinkTest, AFailingObjectIsShownAsAnErrorAndTheRequestDropped) {
   auto form = FormWithLink(u"LinkToUrl:a.pdf");
   object->linkTextFails = true;
-  ui.window->Send(platform::WindowRequest{browser::WM_VIEWER_OPENLINK, 0});
+  ui.window->Send(platform::WindowRequest{platform::WM_VIEWER_OPENLINK, 0});
   EXPECT_EQ(ui.errors, std::vector<std::string>{"no link text"});
   EXPECT_TRUE(ui.messages.empty());
 }

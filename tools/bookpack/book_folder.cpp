@@ -1,11 +1,11 @@
 #include "tools/bookpack/book_folder.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <map>
 #include <system_error>
 
+#include "common/ascii_case.h"
 #include "tools/bookpack/bookpack_error.h"
 #include "tools/bookpack/entry_name.h"
 
@@ -13,12 +13,6 @@ namespace tessaro::bookpack {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string LowerCase(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
 
 // The entry name of a path below the folder; a "\" inside a Linux file name would turn into a
 // folder separator on unpacking, so it is refused here rather than silently split.
@@ -65,7 +59,7 @@ std::vector<SourceFile> CollectBookFiles(const std::string& folder) {
   std::sort(files.begin(), files.end(), [](const SourceFile& a, const SourceFile& b) { return a.name < b.name; });
   std::map<std::string, const SourceFile*> seen;
   for (const SourceFile& file : files) {
-    auto [at, added] = seen.emplace(LowerCase(file.name), &file);
+    auto [at, added] = seen.emplace(AsciiLowerCase(file.name), &file);
     if (!added)
       throw BookpackError(file.path + ": same name as " + at->second->path +
                           " but for letter case; Windows would unpack them into one file");

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "common/ascii_case.h"
 #include "launcher/package_codec.h"
 #include "launcher/package_format.h"
 #include "tools/bookpack/bookpack_error.h"
@@ -159,12 +160,6 @@ void ReadTable(PackageFile& file, Package& package, bool digestEntries) {
   package.tableEnd = static_cast<std::uint64_t>(reader.Position());
 }
 
-std::string LowerCase(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
 void CheckHeader(const Package& package, std::vector<std::string>& problems) {
   if (package.headerMark != pkg::kHeaderMark)
     problems.push_back("header mark is " + std::to_string(package.headerMark) + ", not " +
@@ -186,7 +181,7 @@ void CheckEntries(const Package& package, std::vector<std::string>& problems) {
   bool mainFound = false;
   for (const PackageEntry& entry : package.entries) {
     if (auto problem = EntryNameProblem(entry.name)) problems.push_back(EntryWhere(entry) + ": " + *problem);
-    auto [at, added] = seen.emplace(LowerCase(entry.name), &entry);
+    auto [at, added] = seen.emplace(AsciiLowerCase(entry.name), &entry);
     if (!added)
       problems.push_back(EntryWhere(entry) + ": same name as the entry at offset " + std::to_string(at->second->offset) +
                          " (letter case ignored); it would overwrite that file");

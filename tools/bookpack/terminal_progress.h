@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <ostream>
 
-#include "launcher/extraction_progress.h"
+#include "platform/progress_dialog.h"
 
 namespace tessaro::bookpack {
 
-class TerminalProgress final : public launcher::ExtractionProgress {
+class TerminalProgress final : public platform::ProgressDialog {
  public:
   // Writes to out only when enabled (a terminal watches it), so logs and pipes stay clean.
   TerminalProgress(std::ostream& out, bool enabled) : out_(out), enabled_(enabled) {}

@@ -31,7 +31,7 @@ class FixedPlaces final : public platform::Places {
 }  // namespace
 
 UnpackResult UnpackBook(platform::Files& files, const std::string& packagePath, const std::string& root,
-                        launcher::ProgressFactory progressFactory) {
+                        platform::ProgressFactory progressFactory) {
   // The header first, with the builder's reader, which names what is wrong where the launcher
   // only says no; the table is walked once, by the extraction itself.
   const Package package = ReadPackageHeader(files, packagePath);

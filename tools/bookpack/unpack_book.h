@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "launcher/extraction_progress.h"
+#include "platform/progress_dialog.h"
 #include "platform/files.h"
 
 namespace tessaro::bookpack {
@@ -22,6 +22,6 @@ struct UnpackResult {
 // is refused or a file can't be written. A broken trailer or header is found before anything is
 // written; otherwise files written before the failure stay, as with the launcher.
 UnpackResult UnpackBook(platform::Files& files, const std::string& packagePath, const std::string& root,
-                        launcher::ProgressFactory progressFactory);
+                        platform::ProgressFactory progressFactory);
 
 }  // namespace tessaro::bookpack

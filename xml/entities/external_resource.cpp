@@ -2,20 +2,13 @@
 
 #include <memory>
 
+#include "common/ascii_case.h"
 #include "xml/entities/expansion_limits.h"
 #include "xml/input/xml_strings.h"
 
 namespace tessaro::xml {
 
 namespace {
-
-std::string LowerCase(std::string_view s) {
-  std::string result(s);
-  for (char& c : result) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return result;
-}
 
 bool NeedsEscape(unsigned char c) {
   if (c <= 0x20 || c >= 0x7F) return true;
@@ -77,14 +70,14 @@ bool IsInternetAddress(std::string_view systemId) {
 TExternalResource ReadExternalResource(std::string_view publicId, std::string_view systemId,
                                        bool retrieveInternetURI, const TExternalAccess& access) {
   TExternalResource result;
-  const std::string publicName = LowerCase(Trim(publicId));
+  const std::string publicName = AsciiLowerCase(Trim(publicId));
   if (!publicName.empty() && retrieveInternetURI) {
     result.Found =
         Fetch(PublicIdentifierAddress(access.PublicIdResolver, publicName), access, result.Content);
   }
   std::string systemName;
   if (!result.Found) {
-    systemName = LowerCase(Trim(systemId));
+    systemName = AsciiLowerCase(Trim(systemId));
     if (!systemName.empty()) {
       if (!IsInternetAddress(systemName)) {
         result.Found = ReadLocalFile(systemName, access, result.Content);

@@ -4,13 +4,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/ascii_case.h"
 #include "xml/input/char_classes.h"
 
 namespace tessaro::xml {
 
 namespace {
-
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 
@@ -53,15 +52,13 @@ int CompareStr(std::string_view a, std::string_view b) {
 int CompareText(std::string_view a, std::string_view b) {
   const std::size_t common = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < common; ++i) {
-    const int d = CharCode(UpperAscii(a[i])) - CharCode(UpperAscii(b[i]));
+    const int d = CharCode(AsciiUpper(a[i])) - CharCode(AsciiUpper(b[i]));
     if (d != 0) return d;
   }
   return static_cast<int>(a.size() > b.size()) - static_cast<int>(a.size() < b.size());
 }
 
-bool SameText(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && CompareText(a, b) == 0;
-}
+bool SameText(std::string_view a, std::string_view b) { return EqualsIgnoringAsciiCase(a, b); }
 
 std::string Trim(std::string_view s) {
   std::size_t first = 0;
@@ -82,11 +79,7 @@ char* CopyToBuffer(char* dest, std::string_view s, std::size_t maxLength) {
   return dest;
 }
 
-std::string UpperCase(std::string_view s) {
-  std::string result(s);
-  for (char& c : result) c = UpperAscii(c);
-  return result;
-}
+std::string UpperCase(std::string_view s) { return AsciiUpperCase(s); }
 
 bool IsName(std::string_view s) {
   return !s.empty() && IsNameStart(s.front()) &&

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/ascii_case.h"
 #include "xml/input/char_classes.h"
 #include "xml/lexer/lex_analyzer.h"
 #include "xml/messages.h"
@@ -32,8 +33,6 @@ bool AllSpace(std::string_view text) {
 bool EndsWith(const std::string& text, std::string_view tail) {
   return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
-
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Where the runs of the sub-scanners end; the zero byte ends each of them.
 constexpr TStopBytes StopAt(std::string_view bytes) {
@@ -230,7 +229,7 @@ void TLexAnalyzer::ScanKeyword() {
   if (second != '\0') text += second;
   std::string_view keyword;
   // The second letter decides the keyword; the rest is read by its length and compared.
-  switch (UpperAscii(second)) {
+  switch (AsciiUpper(second)) {
     case 'F': keyword = "#FIXED"; break;
     case 'I': keyword = "#IMPLIED"; break;
     case 'P': keyword = "#PCDATA"; break;

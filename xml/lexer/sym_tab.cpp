@@ -3,24 +3,13 @@
 #include <cstring>
 #include <utility>
 
+#include "common/ascii_case.h"
+
 namespace tessaro::xml {
 
 namespace {
 
 constexpr std::size_t kTextBlockSize = 64 * 1024;
-
-constexpr unsigned char UpperByte(unsigned char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
-}
-
-bool SameTextFolded(const char* a, std::string_view b) {
-  for (std::size_t i = 0; i < b.size(); ++i) {
-    const auto x = static_cast<unsigned char>(a[i]);
-    const auto y = static_cast<unsigned char>(b[i]);
-    if (x != y && UpperByte(x) != UpperByte(y)) return false;
-  }
-  return true;
-}
 
 struct TKeyword {
   std::string_view text;
@@ -65,7 +54,7 @@ int TSymTab::Hash(std::string_view text) {
   std::uint16_t accumulator = 0;
   for (const char c : text) {
     accumulator = static_cast<std::uint16_t>((accumulator << 4) +
-                                             UpperByte(static_cast<unsigned char>(c)));
+                                             static_cast<unsigned char>(AsciiUpper(c)));
   }
   return accumulator % kBucketCount;
 }
@@ -115,7 +104,7 @@ THandle TSymTab::Find(std::string_view text, bool markupOnly) const {
   const int bucketIndex = Hash(text);
   const TBucket& bucket = buckets_[static_cast<std::size_t>(bucketIndex)];
   auto matches = [&](const TRecord& record) {
-    return RecordLength(record) == text.size() && SameTextFolded(record.text, text);
+    return RecordLength(record) == text.size() && EqualsIgnoringAsciiCase({record.text, text.size()}, text);
   };
   if (markupOnly) {
     for (const std::size_t position : bucket.markup) {

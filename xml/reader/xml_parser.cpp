@@ -7,6 +7,7 @@
 #include <typeinfo>
 #include <utility>
 
+#include "common/ascii_case.h"
 #include "xml/dom/attr.h"
 #include "xml/dom/character_data.h"
 #include "xml/dom/document.h"
@@ -269,13 +270,7 @@ void TIcXMLParser::SetTagAttribute(TIcXMLElement& element, std::string_view name
   // Names match as getAttributeNode matches them: ASCII letters folded. A few are compared in
   // turn; past that they are indexed, once.
   constexpr std::size_t kComparedInTurn = 16;
-  const auto key = [](std::string_view text) {
-    std::string folded(text);
-    for (char& c : folded) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return folded;
-  };
+  const auto key = [](std::string_view text) { return AsciiLowerCase(text); };
   TIcXMLAttr* found = nullptr;
   if (FTagAttributeList.size() < kComparedInTurn) {
     for (TIcXMLAttr* attribute : FTagAttributeList) {

@@ -1,5 +1,6 @@
 #include "xml/validation/declaration_index.h"
 
+#include "common/ascii_case.h"
 #include "xml/dtd/att_def.h"
 #include "xml/dtd/att_list_decl.h"
 #include "xml/dtd/document_type.h"
@@ -9,17 +10,11 @@
 
 namespace tessaro::xml {
 
-namespace {
-
-char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-}  // namespace
-
 std::size_t TFoldedHash::operator()(std::string_view name) const noexcept {
   // FNV-1a over the folded bytes.
   std::size_t hash = 14695981039346656037ull;
   for (char c : name) {
-    hash ^= static_cast<unsigned char>(FoldAscii(c));
+    hash ^= static_cast<unsigned char>(AsciiLower(c));
     hash *= 1099511628211ull;
   }
   return hash;

@@ -1,21 +1,18 @@
 #pragma once
-// What the extraction loop needs from its progress dialog. The window system's dialog implements
-// it; the loop itself stays free of windows, so it runs headless in tests and in programs that
-// show nothing.
+// The progress dialog shown while a book is unpacked, as the extraction loop drives it. The window
+// system's dialog implements it (Ui::CreateProgressDialog); the loop itself stays free of windows,
+// so it runs headless in tests and in programs that show nothing.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
-namespace tessaro::launcher {
+namespace tessaro::platform {
 
-// The caption the dialog shows while a book is unpacked.
-inline constexpr char16_t kExtractingCaption[] = u"Extracting Files...";
-
-class ExtractionProgress {
+class ProgressDialog {
  public:
-  virtual ~ExtractionProgress() = default;
+  virtual ~ProgressDialog() = default;
   // Shows the dialog with this caption, on top of other windows, without making it modal.
   virtual void Show(const std::u16string& caption) = 0;
   virtual void SetMaximum(std::uint32_t maximum) = 0;
@@ -27,10 +24,10 @@ class ExtractionProgress {
 };
 
 // Makes the dialog for one extraction; it is destroyed when the extraction loop ends.
-using ProgressFactory = std::function<std::unique_ptr<ExtractionProgress>()>;
+using ProgressFactory = std::function<std::unique_ptr<ProgressDialog>()>;
 
 // A dialog that shows nothing and is never aborted.
-class SilentProgress final : public ExtractionProgress {
+class SilentProgress final : public ProgressDialog {
  public:
   void Show(const std::u16string&) override {}
   void SetMaximum(std::uint32_t) override {}
@@ -39,6 +36,6 @@ class SilentProgress final : public ExtractionProgress {
   bool Aborted() const override { return false; }
 };
 
-inline std::unique_ptr<ExtractionProgress> MakeSilentProgress() { return std::make_unique<SilentProgress>(); }
+inline std::unique_ptr<ProgressDialog> MakeSilentProgress() { return std::make_unique<SilentProgress>(); }
 
-}  // namespace tessaro::launcher
+}  // namespace tessaro::platform

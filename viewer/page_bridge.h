@@ -1,15 +1,19 @@
 #pragma once
 // The page bridge built into the viewer where no interface library is registered (Linux): the
-// page's external object is the browser's own (Browser::SetExternalHandler), and its calls become
-// the same window requests the interface library's object sends.
+// page's external object is the browser's own (Browser::SetExternalHandler), which only carries
+// the page's calls as strings; the bridge turns them into the same window requests the interface
+// library's object sends.
 
 #include <deque>
 #include <string>
 
-#include "browser/interface_object.h"
 #include "platform/browser.h"
+#include "platform/components.h"
+#include "platform/interface_object.h"
+#include "platform/viewer_requests.h"
+#include "viewer/viewer_services.h"
 
-namespace tessaro::browser {
+namespace tessaro::viewer {
 
 // The page-facing methods, as the page calls them on window.external (names matched ignoring
 // letter case, as late binding does):
@@ -20,7 +24,7 @@ namespace tessaro::browser {
 // Other calls, and any call before SetHostWindow, are dropped. Requests are posted, so two links
 // asked for at once are both kept: each GetLinkText takes the oldest text not yet taken (the last
 // one taken again when none is waiting).
-class PageBridge final : public TessaroInterface {
+class PageBridge final : public platform::InterfaceObject {
  public:
   void ExposeTo(platform::Browser& browser) override;
   void SetHostWindow(platform::Window& window) override;
@@ -37,4 +41,10 @@ class PageBridge final : public TessaroInterface {
   std::u16string linkText_;
 };
 
-}  // namespace tessaro::browser
+// The interface objects a viewer window gets on this machine: a page bridge where the platform
+// builds the bridge in (InterfaceProvision::BuiltIn), else what libraryObject makes (the interface
+// library's object, or nullptr).
+InterfaceObjectFactory InterfaceObjectsFor(const platform::Components& components,
+                                           InterfaceObjectFactory libraryObject);
+
+}  // namespace tessaro::viewer

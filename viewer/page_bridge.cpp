@@ -1,13 +1,13 @@
-#include "browser/page_bridge.h"
+#include "viewer/page_bridge.h"
 
 #include <charconv>
 #include <cstdint>
 
 #include "common/ascii_case.h"
-#include "common/page_title.h"
+#include "common/utf8.h"
 #include "platform/ui.h"
 
-namespace tessaro::browser {
+namespace tessaro::viewer {
 namespace {
 
 // A page number as the page's script gives it ("7", "-3"); nothing for fractions, text or
@@ -39,17 +39,24 @@ void PageBridge::Receive(const platform::ExternalCall& call) {
   if (host_ == nullptr) return;
   if (EqualsIgnoringAsciiCase(call.name, "Activate")) {
     requestText_ = u"Activate";
-    host_->PostRequest({WM_VIEWER_ACTIVATE, 0});
+    host_->PostRequest({platform::WM_VIEWER_ACTIVATE, 0});
   } else if (EqualsIgnoringAsciiCase(call.name, "FlipToPage")) {
     std::int32_t page = 0;
     if (!ParsePageNumber(call.argument, page)) return;
     requestText_ = u"FlipToPage";
-    host_->PostRequest({WM_VIEWER_FLIPTOPAGE, page});
+    host_->PostRequest({platform::WM_VIEWER_FLIPTOPAGE, page});
   } else if (EqualsIgnoringAsciiCase(call.name, "OpenLink")) {
     requestText_ = u"OpenLink";
     pendingLinks_.push_back(Utf8ToWide(call.argument));
-    host_->PostRequest({WM_VIEWER_OPENLINK, 0});
+    host_->PostRequest({platform::WM_VIEWER_OPENLINK, 0});
   }
 }
 
-}  // namespace tessaro::browser
+InterfaceObjectFactory InterfaceObjectsFor(const platform::Components& components,
+                                           InterfaceObjectFactory libraryObject) {
+  if (components.InterfaceProvisionKind() == platform::InterfaceProvision::BuiltIn)
+    return [] { return std::make_unique<PageBridge>(); };
+  return libraryObject;
+}
+
+}  // namespace tessaro::viewer

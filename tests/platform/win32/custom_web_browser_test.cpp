@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tessaro::browser::win32 {
+namespace tessaro::platform::win32 {
 namespace {
 
 #pragma GCC diagnostic push
@@ -272,4 +272,4 @@ TEST(Ambient, ThePlainSiteLeavesTheDownloadControlToTheControl) {
 }
 
 }  // namespace
-}  // namespace tessaro::browser::win32
+}  // namespace tessaro::platform::win32
