@@ -70,6 +70,7 @@ bool TExtractBook::Extract(const std::string& sourceFile) {
   FMainFileName.clear();
   FKeepFilesFlag = false;
   FHeader.fill(0);
+  failure_ = ExtractFailure::NoPackage;
 
   // Other readers and writers may hold the file: it is usually the running program itself.
   FStream = files_.Open(sourceFile, platform::FileAccess::Read, platform::FileShare::ReadWrite,
@@ -115,6 +116,7 @@ bool TExtractBook::ReadHeader() {
   FBookId = HeaderText(kBookIdOffset, kBookIdSize);
   FMainFileName = HeaderText(kMainFileNameOffset, kMainFileNameSize);
   FKeepFilesFlag = FHeader[kKeepFilesOffset] == kKeepFilesYes;
+  failure_ = ExtractFailure::None;  // a package: what goes wrong from here on is damage
   return true;
 }
 
@@ -122,17 +124,18 @@ bool TExtractBook::ExtractAll() {
   using namespace package;
   const std::uint32_t count = HeaderU32(kFileCountOffset);
   SeekTo(HeaderU32(kTableOffsetOffset));
-  if (ReadU32() != count) return false;
+  if (ReadU32() != count) return Fail(ExtractFailure::BadTable);
 
   // The id becomes a folder name; one that could name another folder is refused before anything
   // is created.
   const std::string bookId = HeaderText(kBookIdOffset, kBookIdSize);
   const PathStyle style = files_.Style();
-  if (!IsSafeBookId(style, bookId)) return false;
+  if (!IsSafeBookId(style, bookId)) return Fail(ExtractFailure::UnsafeName);
   const std::string bookFolder = JoinPath(style, GetCacheRoot(files_, places_), bookId);
-  if (files_.IsSymbolicLink(bookFolder)) return false;
+  if (files_.IsSymbolicLink(bookFolder)) return Fail(ExtractFailure::Link);
   FBookFolder = bookFolder;
   ForceFolders(files_, FBookFolder);
+  if (observer_) observer_->BookFolderReady(FBookFolder);
 
   FProgress = progressFactory_();
   ResetOnExit destroyProgress(FProgress);
@@ -143,7 +146,8 @@ bool TExtractBook::ExtractAll() {
     FProgress->SetPosition(i);
     FProgress->ProcessMessages();
     // "Abort" is seen only here, between entries: an entry already begun is always finished.
-    if (FProgress->Aborted() || !ExtractEntry()) return false;
+    if (FProgress->Aborted()) return Fail(ExtractFailure::Aborted);
+    if (!ExtractEntry()) return false;
     if (i == count) break;  // count may be the largest u32
   }
   return true;
@@ -151,27 +155,28 @@ bool TExtractBook::ExtractAll() {
 
 bool TExtractBook::ExtractEntry() {
   const std::uint32_t nameLength = ReadU32();
-  if (nameLength > Remaining()) throw ExtractError("Entry name runs past the end of " + FSourceFile);
+  if (nameLength > Remaining()) throw Failed(ExtractFailure::Truncated, "Entry name runs past the end of " + FSourceFile);
   // Only the part up to the first NUL is the name; read no more than a name can use.
   const std::size_t kept = std::min<std::size_t>(nameLength, kMaxEntryNameLength + 1);
   std::string name(kept, '\0');
   ReadExact(name.data(), kept);
   SeekTo(position_ + static_cast<std::int64_t>(nameLength - kept));
   name.resize(std::min(name.find('\0'), name.size()));
-  if (name.size() > kMaxEntryNameLength) return false;
+  if (name.size() > kMaxEntryNameLength) return Fail(ExtractFailure::UnsafeName);
 
   const auto dataLength = static_cast<std::int32_t>(ReadU32());
-  if (dataLength < 1) return false;
+  if (dataLength < 1) return Fail(ExtractFailure::BadTable);
 
   const PathStyle style = files_.Style();
   std::vector<std::string> components;
-  if (!SplitBookEntryName(style, name, components)) return false;
-  if (dataLength > Remaining()) throw ExtractError("Entry " + name + " runs past the end of " + FSourceFile);
-  if (PathHasLink(components)) return false;
+  if (!SplitBookEntryName(style, name, components)) return Fail(ExtractFailure::UnsafeName);
+  if (dataLength > Remaining()) throw Failed(ExtractFailure::Truncated, "Entry " + name + " runs past the end of " + FSourceFile);
+  if (PathHasLink(components)) return Fail(ExtractFailure::Link);
 
   std::string target = FBookFolder;
   for (const std::string& component : components) target = JoinPath(style, target, component);
   ForceFolders(files_, ExtractFileDir(style, target));
+  if (observer_) observer_->FileUnpacking(target);
   CopyData(target, dataLength);
   return true;
 }
@@ -191,11 +196,11 @@ bool TExtractBook::PathHasLink(const std::vector<std::string>& components) const
 void TExtractBook::CopyData(const std::string& target, std::int64_t length) {
   std::unique_ptr<platform::File> out =
       files_.Open(target, platform::FileAccess::Write, platform::FileShare::None, platform::FileDisposition::CreateAlways);
-  if (!out) throw ExtractError("Cannot create file " + target);
+  if (!out) throw Failed(ExtractFailure::CannotWrite, "Cannot create file " + target);
   while (length > 0) {
     const auto chunk = static_cast<std::size_t>(std::min<std::int64_t>(length, static_cast<std::int64_t>(copyBuffer_.size())));
     ReadExact(copyBuffer_.data(), chunk);
-    if (out->Write(copyBuffer_.data(), chunk) != chunk) throw ExtractError("Cannot write file " + target);
+    if (out->Write(copyBuffer_.data(), chunk) != chunk) throw Failed(ExtractFailure::CannotWrite, "Cannot write file " + target);
     length -= static_cast<std::int64_t>(chunk);
   }
 }
@@ -214,7 +219,7 @@ void TExtractBook::DiscardBookFolder() {
 
 void TExtractBook::SeekTo(std::int64_t position) {
   if (position < 0 || FStream->Seek(position, platform::SeekOrigin::Begin) != position)
-    throw ExtractError("Cannot seek in " + FSourceFile);
+    throw Failed(ExtractFailure::Truncated, "Cannot seek in " + FSourceFile);
   position_ = position;
 }
 
@@ -222,13 +227,24 @@ void TExtractBook::ReadExact(void* buffer, std::size_t size) {
   if (size == 0) return;
   const std::size_t got = FStream->Read(buffer, size);
   position_ += static_cast<std::int64_t>(got);
-  if (got != size) throw ExtractError("Short read in " + FSourceFile);
+  if (got != size) throw Failed(ExtractFailure::Truncated, "Short read in " + FSourceFile);
 }
 
 std::uint32_t TExtractBook::ReadU32() {
   std::uint8_t bytes[4];
   ReadExact(bytes, sizeof bytes);
   return LittleEndianU32(bytes);
+}
+
+bool TExtractBook::Fail(ExtractFailure failure) {
+  failure_ = failure;
+  return false;
+}
+
+// Before the header is read there is no package to call damaged.
+ExtractError TExtractBook::Failed(ExtractFailure failure, const std::string& message) {
+  if (failure_ != ExtractFailure::NoPackage) failure_ = failure;
+  return ExtractError(message);
 }
 
 std::uint32_t TExtractBook::HeaderU32(std::size_t offset) const { return LittleEndianU32(FHeader.data() + offset); }

@@ -1,4 +1,5 @@
 // The Launcher program: unpacks the book appended to itself (or named by "/source=") and shows it.
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,10 @@ int main(int, char**) {
 #if TESSARO_HAS_UI_PORT
     // Without a window system there is nobody to show the book to.
     const std::unique_ptr<platform::Ui> ui = platform::CreateSystemUi();
-    if (!ui) return 0;
+    if (!ui) {
+      std::cerr << launcher::kNoDisplayMessage << '\n';
+      return 0;
+    }
     const launcher::BookServices services{*ui, platform::SystemFiles(), platform::SystemPlaces(), processes,
                                           platform::SystemComponents()};
     launcher::RunLauncher(args, services, [&ui] { return ui->CreateProgressDialog(); });

@@ -122,7 +122,8 @@ TEST_P(ShownBookTest, TheWindowShowsTheUnpackedBookBeforeItsFolderGoes) {
   test::BookComponents components;
   components.playerFile = tmp.WriteFile("Flash.ocx", "MZ");
   processes.environment["TESSARO_READER"] = tmp.WriteFile("reader", "#!");
-  processes.pollsWhileRunning = 2;
+  // Read for longer than a program that hands the book on to another instance would run.
+  processes.pollsWhileRunning = kHandOffChecks + 2;
   const BookServices services{ui, platform::SystemFiles(), places, processes, components};
 
   PackageLayout layout;

@@ -98,6 +98,10 @@ class FakeWindow : public platform::Window {
   }
   void PostRequest(const platform::WindowRequest& request) override { posted.push_back(request); }
   void AcceptOutsideRequests(const std::string& id) override { applicationId = id; }
+  void CloseAtSessionEnd() override { closesAtSessionEnd = true; }
+  // The session ends (a signal, a logoff), as the port reports it.
+  void EndSession() { events_.OnSessionEnd(); }
+  bool closesAtSessionEnd = false;
 
  private:
   platform::WindowEvents& events_;
