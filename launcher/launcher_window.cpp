@@ -62,7 +62,8 @@ void TfmLauncher::RunPageScript(const std::string& text) {
 
 void TfmLauncher::tmProcessCheckingTimer() {
   ++processChecks_;
-  FProcessEnded = !IsProcessRunning(FProcessInfo.get());
+  // A wait ended by the end of the session stays ended, whatever the reader does.
+  FProcessEnded = sessionEnded_ || !IsProcessRunning(FProcessInfo.get());
 }
 
 void TfmLauncher::FormSessionEnd() {

@@ -119,6 +119,8 @@ class FakeUi final : public platform::Ui {
   // Each wait sees the window's timer elapse once; a wait that could never end is a test failure.
   int waits = 0;
   int maxWaits = 1000;
+  // Called at each wait with its number (from 1), before the timer elapses; a message arrives.
+  std::function<void(int)> onWait;
 
   void ShowInformation(const std::string& text) override {
     messages.push_back(text);
@@ -143,6 +145,7 @@ class FakeUi final : public platform::Ui {
   void ProcessMessages() override {}
   void WaitForMessages() override {
     if (++waits > maxWaits) throw std::logic_error("waited for messages that never come");
+    if (onWait) onWait(waits);
     if (window != nullptr && window->timerInterval > 0) window->Tick();
   }
   // ASCII is all the tests use; other bytes are kept as they are, one per unit.
