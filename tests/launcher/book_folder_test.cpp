@@ -129,7 +129,9 @@ TEST(BookFolderLifeTest, ASweepFollowsNoNameOutOfTheFolder) {
   const std::string root = tmp / "SE";
   const std::string outside = tmp.WriteFile("outside/victim.txt", "mine");
   fs::create_directories(root + "/bad");
+#ifndef _WIN32  // links need privileges there
   fs::create_directory_symlink(tmp / "outside", root + "/bad/link");
+#endif
   std::ofstream(root + "/bad/" + kJournalPrefix + "0") << "tessaro unpacked\ntime 0\nfile ../../outside/victim.txt\n"
                                                         << "file link/victim.txt\n";
   SweepBookFolders(platform::SystemFiles(), platform::SystemFileLocks(), root, kNow, "");

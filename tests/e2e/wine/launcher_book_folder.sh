@@ -3,9 +3,10 @@
 # first to close leaves the other's files), the end of the session closing the book as a close
 # does, and a damaged book's message box with its exact text, its half-written folder removed.
 #   launcher_book_folder.sh LAUNCHER_EXE BOOKPACK SAMPLE_BOOK_DIR WINE_RUN DIALOG_READER_EXE STAND_IN_PLAYER_EXE
+#                           WINDOW_REQUEST_EXE
 # Exits 77 (skipped) when the Linux bookpack has not been built or there is no display.
 set -euo pipefail
-launcher=$1 bookpack=$2 sample=$3 wine_run=$4 dialog_reader=$5 stand_in=$6
+launcher=$1 bookpack=$2 sample=$3 wine_run=$4 dialog_reader=$5 stand_in=$6 window_request=$7
 [ -x "$bookpack" ] || { echo "no Linux bookpack at $bookpack: skipped"; exit 77; }
 . "$(dirname "$0")/../linux/window_helpers.sh"
 start_display
@@ -34,6 +35,8 @@ full_screen_copy "$sample" "$book"
 "$bookpack" create "$book" --main start.html --stub "$launcher" -o "$tmp/book.exe" >/dev/null
 id=$("$bookpack" list "$tmp/book.exe" | sed -n 's/^book id: //p')
 folder="$WINEPREFIX/drive_c/ProgramData/Tessaro/SE/$id"
+# The prefix outlives a run: a run that was killed leaves its record, which only a sweep takes.
+rm -rf "$folder"
 
 # The ids of the visible windows titled like the book, one per line.
 book_windows() { xdotool search --onlyvisible --name "^$title\$" 2>/dev/null || true; }
@@ -44,14 +47,15 @@ wait_windows() {
   done
   return 1
 }
-close_window() {
-  for _ in $(seq 1 20); do
-    xdotool windowfocus --sync "$1" 2>/dev/null || true
-    xdotool key Escape
-    sleep 0.5
-    xdotool getwindowname "$1" >/dev/null 2>&1 && [ -n "$(book_windows | grep -x "$1" || true)" ] || return 0
+# Asks one of the book's windows to close, as its close button does (WM_CLOSE).
+close_one() { "$wine_run" "$window_request" "$title" 16 0 post >/dev/null 2>&1 || fail "no book window to close"; }
+# Waits until one of the processes given has ended; prints it.
+wait_one_exit() {
+  for _ in $(seq 1 300); do
+    for p in "$@"; do kill -0 "$p" 2>/dev/null || { wait "$p" 2>/dev/null || true; echo "$p"; return 0; }; done
+    sleep 0.1
   done
-  fail "window $1 did not close"
+  return 1
 }
 
 # 1. Two launches at the same instant.
@@ -59,12 +63,12 @@ close_window() {
 "$wine_run" "$tmp/book.exe" & b=$!
 pids+=("$a" "$b")
 wait_windows 2 || fail "two launches did not both show the book"
-first=$(book_windows | head -1)
-close_window "$first"
-sleep 1
+close_one
+ended=$(wait_one_exit "$a" "$b") || fail "closing a window ended no launcher"
 [ -f "$folder/start.html" ] || fail "closing one of two launches removed the other's book"
-close_window "$(book_windows | head -1)"
-wait_for_exit "$a" 30 && wait_for_exit "$b" 30 || fail "the launchers did not end"
+other=$a; [ "$ended" = "$a" ] && other=$b
+close_one
+wait_for_exit "$other" 30 || fail "the second launcher did not end"
 [ ! -e "$folder" ] || fail "the folder stayed after both launches ended: $(ls -A "$folder")"
 
 # 2. The session ends: the book closes as on a close, and its folder goes.
