@@ -181,6 +181,7 @@ struct DamageCase {
   std::function<void(PackageLayout&)> damage;
   std::int64_t writeBudget;  // bytes the disk takes; -1: no limit
   const char* message;       // "" for none
+  bool readOnlyCache = false;  // no candidate root takes a folder
 };
 
 class DamagedBookTest : public ::testing::TestWithParam<DamageCase> {};
@@ -193,6 +194,7 @@ TEST_P(DamagedBookTest, TheBoxNamesTheBookAndTheFolderGoes) {
   test::FakePlaces places = test::FakePlaces::AllAt(cache);
   test::GuardedFiles files(platform::SystemFiles(), cache);
   files.writeBudget = c.writeBudget;
+  if (c.readOnlyCache) files.deniedFolders = {cache};
   test::FakeUi ui;
   test::BookProcesses processes;
   test::BookComponents components;
@@ -231,6 +233,8 @@ INSTANTIATE_TEST_SUITE_P(
                    kBookUnsafeNameMessage},
         DamageCase{"unsafe_book_id", [](PackageLayout& l) { l.bookId = ".."; }, -1, kBookUnsafeNameMessage},
         DamageCase{"full_disk", [](PackageLayout&) {}, 0, kBookCannotWriteMessage},
+        DamageCase{"read_only_cache_without_another_candidate", [](PackageLayout&) {}, -1, kBookCannotWriteMessage,
+                   true},
         DamageCase{"no_package_at_all", [](PackageLayout& l) { l.headerSizeField = 7; }, -1, ""}),
     [](const auto& info) { return std::string(info.param.label); });
 
