@@ -45,7 +45,7 @@ close_window() {
   local w=$1 pid=$2
   for _ in $(seq 1 40); do
     xdotool windowfocus --sync "$w" 2>/dev/null || true
-    xdotool key --window "$w" Escape 2>/dev/null || xdotool key Escape
+    xdotool key Escape
     wait_for_exit "$pid" 1 && return 0
   done
   fail "launcher $pid did not end after Escape"
