@@ -162,7 +162,7 @@ bool TExtractBook::ExtractEntry() {
   ReadExact(name.data(), kept);
   SeekTo(position_ + static_cast<std::int64_t>(nameLength - kept));
   name.resize(std::min(name.find('\0'), name.size()));
-  if (name.size() > kMaxEntryNameLength) return Fail(ExtractFailure::UnsafeName);
+  if (name.size() > kMaxEntryNameLength) return Fail(ExtractFailure::BadTable);
 
   const auto dataLength = static_cast<std::int32_t>(ReadU32());
   if (dataLength < 1) return Fail(ExtractFailure::BadTable);
