@@ -63,6 +63,7 @@ bool TExtractBook::Extract(const std::string& sourceFile) {
   FMainFileName.clear();
   FKeepFilesFlag = false;
   FHeader.fill(0);
+  failure_ = ExtractFailure::NoPackage;
 
   // Other readers and writers may hold the file: it is usually the running program itself.
   FStream = files_.Open(sourceFile, platform::FileAccess::Read, platform::FileShare::ReadWrite,
@@ -75,7 +76,7 @@ bool TExtractBook::Extract(const std::string& sourceFile) {
   try {
     return FindTrailer() && ReadHeader() && ExtractAll();
   } catch (const package::ReadError& error) {
-    throw ExtractError((error.kind == package::ReadError::Kind::Seek ? "Cannot seek in " : "Short read in ") +
+    throw Failed(ExtractFailure::Truncated, (error.kind == package::ReadError::Kind::Seek ? "Cannot seek in " : "Short read in ") +
                        sourceFile);
   }
 }
@@ -94,23 +95,25 @@ bool TExtractBook::ReadHeader() {
   FBookId = header.bookId;
   FMainFileName = header.mainFileName;
   FKeepFilesFlag = header.KeepFiles();
+  failure_ = ExtractFailure::None;  // a package: what goes wrong from here on is damage
   return true;
 }
 
 bool TExtractBook::ExtractAll() {
   const package::Header header = package::DecodeHeader(FHeader);
   const std::uint32_t count = header.fileCount;
-  if (reader_->ReadTableCount(header.tableOffset) != count) return false;
+  if (reader_->ReadTableCount(header.tableOffset) != count) return Fail(ExtractFailure::BadTable);
 
   // The id becomes a folder name; one that could name another folder is refused before anything
   // is created.
   const std::string& bookId = header.bookId;
   const PathStyle style = files_.Style();
-  if (!IsSafeBookId(style, bookId)) return false;
+  if (!IsSafeBookId(style, bookId)) return Fail(ExtractFailure::UnsafeName);
   const std::string bookFolder = JoinPath(style, GetCacheRoot(files_, places_), bookId);
-  if (files_.IsSymbolicLink(bookFolder)) return false;
+  if (files_.IsSymbolicLink(bookFolder)) return Fail(ExtractFailure::Link);
   FBookFolder = bookFolder;
   ForceFolders(files_, FBookFolder);
+  if (observer_) observer_->BookFolderReady(FBookFolder);
 
   FProgress = progressFactory_();
   ResetOnExit destroyProgress(FProgress);
@@ -121,7 +124,8 @@ bool TExtractBook::ExtractAll() {
     FProgress->SetPosition(i);
     FProgress->ProcessMessages();
     // "Abort" is seen only here, between entries: an entry already begun is always finished.
-    if (FProgress->Aborted() || !ExtractEntry()) return false;
+    if (FProgress->Aborted()) return Fail(ExtractFailure::Aborted);
+    if (!ExtractEntry()) return false;
     if (i == count) break;  // count may be the largest u32
   }
   return true;
@@ -132,21 +136,23 @@ bool TExtractBook::ExtractEntry() {
   package::EntryFrame frame;
   // Only the part up to the first NUL is the name; read no more than a name can use.
   const FrameStatus status = reader_->ReadEntryFrame(reader_->Size(), kMaxEntryNameLength + 1, frame);
-  if (status == FrameStatus::PastLimit) throw ExtractError("Short read in " + FSourceFile);
-  if (status == FrameStatus::NamePastLimit) throw ExtractError("Entry name runs past the end of " + FSourceFile);
+  if (status == FrameStatus::PastLimit) throw Failed(ExtractFailure::Truncated, "Short read in " + FSourceFile);
+  if (status == FrameStatus::NamePastLimit)
+    throw Failed(ExtractFailure::Truncated, "Entry name runs past the end of " + FSourceFile);
   const std::string name = frame.name.substr(0, frame.name.find('\0'));
-  if (name.size() > kMaxEntryNameLength || status == FrameStatus::NoData) return false;
+  if (name.size() > kMaxEntryNameLength || status == FrameStatus::NoData) return Fail(ExtractFailure::BadTable);
 
   const PathStyle style = files_.Style();
   std::vector<std::string> components;
-  if (!SplitBookEntryName(style, name, components)) return false;
+  if (!SplitBookEntryName(style, name, components)) return Fail(ExtractFailure::UnsafeName);
   if (status == FrameStatus::DataPastLimit)
-    throw ExtractError("Entry " + name + " runs past the end of " + FSourceFile);
-  if (PathHasLink(components)) return false;
+    throw Failed(ExtractFailure::Truncated, "Entry " + name + " runs past the end of " + FSourceFile);
+  if (PathHasLink(components)) return Fail(ExtractFailure::Link);
 
   std::string target = FBookFolder;
   for (const std::string& component : components) target = JoinPath(style, target, component);
   ForceFolders(files_, ExtractFileDir(style, target));
+  if (observer_) observer_->FileUnpacking(target);
   CopyData(target, frame.dataLength);
   return true;
 }
@@ -166,11 +172,12 @@ bool TExtractBook::PathHasLink(const std::vector<std::string>& components) const
 void TExtractBook::CopyData(const std::string& target, std::int64_t length) {
   std::unique_ptr<platform::File> out =
       files_.Open(target, platform::FileAccess::Write, platform::FileShare::None, platform::FileDisposition::CreateAlways);
-  if (!out) throw ExtractError("Cannot create file " + target);
+  if (!out) throw Failed(ExtractFailure::CannotWrite, "Cannot create file " + target);
   while (length > 0) {
     const auto chunk = static_cast<std::size_t>(std::min<std::int64_t>(length, static_cast<std::int64_t>(copyBuffer_.size())));
     reader_->ReadExact(copyBuffer_.data(), chunk);
-    if (out->Write(copyBuffer_.data(), chunk) != chunk) throw ExtractError("Cannot write file " + target);
+    if (out->Write(copyBuffer_.data(), chunk) != chunk)
+      throw Failed(ExtractFailure::CannotWrite, "Cannot write file " + target);
     length -= static_cast<std::int64_t>(chunk);
   }
 }
@@ -185,6 +192,17 @@ std::string TExtractBook::MainFilePath() const {
 
 void TExtractBook::DiscardBookFolder() {
   if (!FBookFolder.empty() && files_.FolderExists(FBookFolder)) DeleteFolderTree(files_, FBookFolder);
+}
+
+bool TExtractBook::Fail(ExtractFailure failure) {
+  failure_ = failure;
+  return false;
+}
+
+// Before the header is read there is no package to call damaged.
+ExtractError TExtractBook::Failed(ExtractFailure failure, const std::string& message) {
+  if (failure_ != ExtractFailure::NoPackage) failure_ = failure;
+  return ExtractError(message);
 }
 
 }  // namespace tessaro::launcher

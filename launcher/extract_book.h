@@ -28,6 +28,21 @@ class ExtractError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Why Extract ended without every entry written (None after a whole extraction). NoPackage: the
+// file holds no package (or can't be opened); the kinds after Aborted are damaged packages or a
+// cache folder that can't take the files.
+enum class ExtractFailure { None, NoPackage, Aborted, BadTable, UnsafeName, Link, Truncated, CannotWrite };
+
+// Told what the extraction is about to write, so the caller can account for it.
+class UnpackObserver {
+ public:
+  virtual ~UnpackObserver() = default;
+  // The book folder exists; nothing has been written into it yet.
+  virtual void BookFolderReady(const std::string& folder) = 0;
+  // The file at path is about to be created (replacing one of that name).
+  virtual void FileUnpacking(const std::string& path) = 0;
+};
+
 // Splits an entry name (or the main file name) into the components of a path below the book
 // folder. False, with no components, for a name that could leave the folder (see SplitEntryName)
 // and, in Windows style, for a component that names a device ("CON", "nul.txt", "COM1").
@@ -69,6 +84,11 @@ class TExtractBook {
   // The header's keep-files flag: true only when its byte is exactly 1.
   bool FKeepFiles() const { return FKeepFilesFlag; }
 
+  // Why the last Extract returned false or threw; None after a whole extraction.
+  ExtractFailure Failure() const { return failure_; }
+  // Told about the book folder and each file before it is written; null for nobody.
+  void SetObserver(UnpackObserver* observer) { observer_ = observer; }
+
   // Deletes the book folder with everything in it, when it is known and exists.
   void DiscardBookFolder();
 
@@ -83,6 +103,8 @@ class TExtractBook {
   bool ExtractAll();
   bool ExtractEntry();
 
+  bool Fail(ExtractFailure failure);  // records why, returns false
+  ExtractError Failed(ExtractFailure failure, const std::string& message);
   bool PathHasLink(const std::vector<std::string>& components) const;
   void CopyData(const std::string& target, std::int64_t length);
 
@@ -102,6 +124,8 @@ class TExtractBook {
   std::unique_ptr<package::PackageReader> reader_;  // over FStream, only during Extract
   std::int64_t trailerEnd_ = 0;
   std::vector<char> copyBuffer_;
+  ExtractFailure failure_ = ExtractFailure::NoPackage;
+  UnpackObserver* observer_ = nullptr;
 };
 
 }  // namespace tessaro::launcher

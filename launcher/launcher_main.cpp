@@ -1,4 +1,5 @@
 // The Launcher program: unpacks the book appended to itself (or named by "/source=") and shows it.
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,10 @@ int main(int, char**) {
     const std::vector<std::string> args = CommandLineArguments(processes.CommandLine());
     // Without a window system there is nobody to show the book to.
     const std::unique_ptr<platform::Ui> ui = platform::CreateSystemUi();
-    if (!ui) return 0;
+    if (!ui) {
+      std::cerr << launcher::kNoDisplayMessage << '\n';
+      return 0;
+    }
     const launcher::BookServices services{*ui, platform::SystemFiles(), platform::SystemPlaces(), processes,
                                           platform::SystemComponents()};
     launcher::RunLauncher(args, services, [&ui] { return ui->CreateProgressDialog(); });

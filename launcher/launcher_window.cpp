@@ -7,6 +7,7 @@ namespace tessaro::launcher {
 TfmLauncher::TfmLauncher(platform::Ui& ui) : ui_(ui), window_(ui.MakeWindow(*this)) {
   window_->SetEditText("edtMock");
   window_->SetEditBounds(edtMock_);
+  window_->CloseAtSessionEnd();
   FormCreate();
 }
 
@@ -30,11 +31,24 @@ bool TfmLauncher::HandleChildKey(const platform::KeyMessage& message) {
 
 void TfmLauncher::RunPageScript(const std::string& text) { tessaro::RunPageScript(window_->WebBrowser(), text); }
 
-void TfmLauncher::tmProcessCheckingTimer() { FProcessEnded = !IsProcessRunning(FProcessInfo.get()); }
+void TfmLauncher::tmProcessCheckingTimer() {
+  ++processChecks_;
+  // A wait ended by the end of the session stays ended, whatever the reader does.
+  FProcessEnded = sessionEnded_ || !IsProcessRunning(FProcessInfo.get());
+}
+
+void TfmLauncher::FormSessionEnd() {
+  if (sessionEnded_) return;
+  sessionEnded_ = true;
+  FProcessEnded = true;
+  window_->Close();
+  if (onSessionEnd_) onSessionEnd_();
+}
 
 void TfmLauncher::SetProcessCheckingEnabled(bool enabled) {
   if (enabled == processCheckingEnabled_) return;
   processCheckingEnabled_ = enabled;
+  if (enabled) processChecks_ = 0;
   if (enabled)
     window_->StartTimer(kProcessCheckingInterval);
   else

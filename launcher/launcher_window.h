@@ -2,6 +2,7 @@
 // The launcher's window: a book's start page over the desktop's work area, titled with the page's
 // title, with every key release passed on to the page's script.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,11 @@ namespace tessaro::launcher {
 
 // The interval at which the wait for the reader program looks at it, in milliseconds.
 inline constexpr int kProcessCheckingInterval = 500;
+// A reader program that has ended by this check (5 s) is taken to have handed the book to an
+// instance already running: such forwarders exit within a second or two even when started cold,
+// while a person reading a book keeps the program open for longer. Late checks only make the
+// count smaller, so a slow machine errs towards keeping the book.
+inline constexpr int kHandOffChecks = 10;
 
 class TfmLauncher final : public platform::WindowEvents {
  public:
@@ -40,6 +46,15 @@ class TfmLauncher final : public platform::WindowEvents {
   void tmProcessCheckingTimer();
   void SetProcessCheckingEnabled(bool enabled);
   bool ProcessCheckingEnabled() const { return processCheckingEnabled_; }
+  // How often the timer has looked at the reader program since the checking was last enabled.
+  int ProcessChecks() const { return processChecks_; }
+
+  // The session ends, or the program is told from outside to end: the window closes as if the user
+  // had closed it, a wait for the reader ends, and then onSessionEnd runs (on Windows the program
+  // may be stopped soon after, so what must happen at the end happens there).
+  void FormSessionEnd();
+  void SetSessionEndHandler(std::function<void()> onSessionEnd) { onSessionEnd_ = std::move(onSessionEnd); }
+  bool SessionEnded() const { return sessionEnded_; }
 
   platform::Window& Window() { return *window_; }
   platform::Browser& WebBrowser() { return window_->WebBrowser(); }
@@ -49,15 +64,22 @@ class TfmLauncher final : public platform::WindowEvents {
   // The reader program while the launcher waits for it; released after the wait.
   std::unique_ptr<platform::Process> FProcessInfo;
   bool FProcessEnded = false;
+  // Set by the wait: the reader ended by itself within kHandOffChecks, so it may have passed the
+  // book to another instance that still needs the files.
+  bool readerHandedOn = false;
 
  private:
   void OnShow() override { FormShow(); }
   void OnKey(const platform::KeyMessage& key) override { HandleChildKey(key); }
   void OnTimer() override { tmProcessCheckingTimer(); }
+  void OnSessionEnd() override { FormSessionEnd(); }
 
   platform::Ui& ui_;
   platform::Rect edtMock_ = kEdtMockDesign;
   bool processCheckingEnabled_ = false;
+  int processChecks_ = 0;
+  bool sessionEnded_ = false;
+  std::function<void()> onSessionEnd_;
   std::unique_ptr<platform::Window> window_;  // last: it reports to this object until destroyed
 };
 

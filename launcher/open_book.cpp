@@ -19,6 +19,7 @@ void WaitForReader(TfmLauncher& form, platform::Ui& ui) {
   form.SetProcessCheckingEnabled(true);
   while (!form.FProcessEnded) ui.WaitForMessages();
   form.SetProcessCheckingEnabled(false);
+  form.readerHandedOn = !form.SessionEnded() && form.ProcessChecks() <= kHandOffChecks;
   form.FProcessInfo.reset();
 }
 

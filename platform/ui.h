@@ -67,6 +67,8 @@ class WindowEvents {
   virtual void OnTimer() = 0;
   // A request from outside (Window::PostRequest, or another program). Ignored unless overridden.
   virtual void OnRequest(const WindowRequest&) {}
+  // The session ends or the program is told to end (see Window::CloseAtSessionEnd).
+  virtual void OnSessionEnd() {}
 };
 
 // A top-level window with a sizeable border, hidden until ShowModal. It holds one browser
@@ -132,6 +134,11 @@ class Window {
   // object as the call OpenLink(text), as if the page had made it. Without a session bus, or when
   // applicationId is already taken, nothing happens.
   virtual void AcceptOutsideRequests(const std::string& applicationId) = 0;
+  // From now on, while the window lives, the end of the session reaches OnSessionEnd instead of
+  // ending the program at once. Linux: the signals SIGTERM, SIGINT and SIGHUP (kill, Ctrl+C, the
+  // end of a login), taken in the message loop. Windows: WM_ENDSESSION ending the session
+  // (WM_QUERYENDSESSION is agreed to); the program may be stopped once OnSessionEnd returns.
+  virtual void CloseAtSessionEnd() = 0;
 };
 
 class Ui {

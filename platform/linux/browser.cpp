@@ -55,7 +55,9 @@ class WebKitBrowser final : public Browser {
       webkit_web_context_set_cache_model(context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
       view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context.get(), "settings", settings, nullptr));
     } else {
-      view = webkit_web_view_new_with_settings(settings);
+      // The launcher leaves nothing outside the book folder: no caches or site data on disk.
+      ObjectRef<WebKitWebContext> context(webkit_web_context_new_ephemeral());
+      view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context.get(), "settings", settings, nullptr));
     }
     view_ = ObjectRef<WebKitWebView>(WEBKIT_WEB_VIEW(g_object_ref_sink(view)));
     g_signal_connect(view_.get(), "load-changed", G_CALLBACK(OnLoadChanged), this);

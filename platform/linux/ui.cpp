@@ -20,6 +20,8 @@ void DrainMessages() {
 
 namespace {
 
+constexpr char kInformationIcon[] = "dialog-information";
+
 class GtkUi final : public Ui {
  public:
   void ShowInformation(const std::string& text) override {
@@ -27,6 +29,13 @@ class GtkUi final : public Ui {
     GtkWidget* dialog =
         gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_INFO, GTK_BUTTONS_OK, "%s", valid.c_str());
     gtk::TopLevel owner(dialog);
+    // GTK 3 message dialogs no longer show their type's icon by themselves; the image slot is still
+    // there, reached only through the deprecated setter.
+    GtkWidget* icon = gtk_image_new_from_icon_name(kInformationIcon, GTK_ICON_SIZE_DIALOG);
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    gtk_message_dialog_set_image(GTK_MESSAGE_DIALOG(dialog), icon);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    gtk_widget_show(icon);
     gtk_window_set_title(GTK_WINDOW(dialog), "Information");
     gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
     gtk_dialog_run(GTK_DIALOG(dialog));

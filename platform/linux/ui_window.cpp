@@ -2,6 +2,9 @@
 // laid over it, and the key hook that sees every key before the focused widget does. Requests
 // from other programs come over the session bus, as actions of an application of the window's own.
 #include <gdk/gdkx.h>
+#include <glib-unix.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <deque>
@@ -40,6 +43,7 @@ class GtkBookWindow final : public Window {
 
   ~GtkBookWindow() override {
     StopTimer();
+    for (guint source : endSources_) g_source_remove(source);
     if (requestSource_ != 0) g_source_remove(requestSource_);
     if (application_.get()) g_signal_handlers_disconnect_by_data(application_.get(), this);
     for (GSimpleAction* action : actions_) g_signal_handlers_disconnect_by_data(action, this);
@@ -159,6 +163,12 @@ class GtkBookWindow final : public Window {
     if (requestSource_ == 0) requestSource_ = g_idle_add(OnPostedRequests, this);
   }
 
+  void CloseAtSessionEnd() override {
+    if (!endSources_.empty()) return;
+    // Taken in the main loop, so the end runs the same code as a close, not a signal handler's.
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) endSources_.push_back(g_unix_signal_add(signal, OnEndSignal, this));
+  }
+
   void AcceptOutsideRequests(const std::string& applicationId) override {
     if (application_.get() || !g_application_id_is_valid(applicationId.c_str())) return;
     ObjectRef<GApplication> application(g_application_new(applicationId.c_str(), GApplicationFlags(0)));
@@ -239,6 +249,11 @@ class GtkBookWindow final : public Window {
     return TRUE;  // hidden by ShowModal, destroyed by its owner
   }
 
+  static gboolean OnEndSignal(gpointer self) {
+    static_cast<GtkBookWindow*>(self)->events_.OnSessionEnd();
+    return G_SOURCE_CONTINUE;
+  }
+
   static gboolean OnTimer(gpointer self) {
     static_cast<GtkBookWindow*>(self)->events_.OnTimer();
     return G_SOURCE_CONTINUE;
@@ -251,6 +266,7 @@ class GtkBookWindow final : public Window {
   Rect bounds_;
   std::unique_ptr<GMainLoop, LoopUnref> loop_;  // while shown
   guint timer_ = 0;
+  std::vector<guint> endSources_;  // the end signals, while they reach the window
   int result_ = 0;
   bool applicationTitleSet_ = false;
   std::deque<WindowRequest> pendingRequests_;

@@ -146,6 +146,8 @@ class Win32BookWindow final : public Window {
   // Other programs send their requests to the window's handle as messages.
   void AcceptOutsideRequests(const std::string&) override {}
 
+  void CloseAtSessionEnd() override { closeAtSessionEnd_ = true; }
+
  private:
   void FitBrowser() {
     if (!browser_) return;
@@ -167,6 +169,12 @@ class Win32BookWindow final : public Window {
           return 0;
         case WM_CLOSE:  // hidden by ShowModal, destroyed by its owner
           self->Close();
+          return 0;
+        case WM_QUERYENDSESSION:
+          return TRUE;
+        case WM_ENDSESSION:
+          // The program may be stopped as soon as this returns: the owner finishes in the call.
+          if (wParam && self->closeAtSessionEnd_) self->events_.OnSessionEnd();
           return 0;
         case WM_TIMER:
           if (wParam == kTimerId) self->events_.OnTimer();
@@ -206,6 +214,7 @@ class Win32BookWindow final : public Window {
   std::unique_ptr<HostedBrowser> browser_;
   bool shown_ = false;
   int result_ = 0;
+  bool closeAtSessionEnd_ = false;
 };
 
 }  // namespace

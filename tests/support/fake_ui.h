@@ -98,6 +98,10 @@ class FakeWindow : public platform::Window {
   }
   void PostRequest(const platform::WindowRequest& request) override { posted.push_back(request); }
   void AcceptOutsideRequests(const std::string& id) override { applicationId = id; }
+  void CloseAtSessionEnd() override { closesAtSessionEnd = true; }
+  // The session ends (a signal, a logoff), as the port reports it.
+  void EndSession() { events_.OnSessionEnd(); }
+  bool closesAtSessionEnd = false;
 
  private:
   platform::WindowEvents& events_;
@@ -115,6 +119,8 @@ class FakeUi final : public platform::Ui {
   // Each wait sees the window's timer elapse once; a wait that could never end is a test failure.
   int waits = 0;
   int maxWaits = 1000;
+  // Called at each wait with its number (from 1), before the timer elapses; a message arrives.
+  std::function<void(int)> onWait;
 
   void ShowInformation(const std::string& text) override {
     messages.push_back(text);
@@ -139,6 +145,7 @@ class FakeUi final : public platform::Ui {
   void ProcessMessages() override {}
   void WaitForMessages() override {
     if (++waits > maxWaits) throw std::logic_error("waited for messages that never come");
+    if (onWait) onWait(waits);
     if (window != nullptr && window->timerInterval > 0) window->Tick();
   }
   // ASCII is all the tests use; other bytes are kept as they are, one per unit.

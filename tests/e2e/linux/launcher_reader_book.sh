@@ -19,7 +19,7 @@ cat >"$TESSARO_READER" <<READER
 #!/usr/bin/env bash
 printf '%s\n' "\$#" "\$1" >"$tmp/reader.args"
 [ -f "\$1" ] && echo present >"$tmp/reader.saw"
-sleep 2
+sleep 6  # longer than a reader that hands the book on to a running instance
 echo ended >"$tmp/reader.ended"
 READER
 chmod +x "$TESSARO_READER"

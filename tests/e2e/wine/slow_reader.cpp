@@ -1,4 +1,4 @@
-// A reader program for ".opf" books: beside itself it notes the file it was given, takes two
+// A reader program for ".opf" books: beside itself it notes the file it was given, takes six
 // seconds, then writes a marker, so a test can tell whether the launcher waited for it.
 #include <windows.h>
 
@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     std::fputs(argc > 1 ? argv[1] : "", started);
     std::fclose(started);
   }
-  Sleep(2000);
+  Sleep(6000);  // longer than a reader that hands the book on to a running instance
   if (FILE* ended = std::fopen((folder + "reader.ended").c_str(), "w")) std::fclose(ended);
   return 0;
 }
