@@ -207,7 +207,7 @@ TEST_P(DamagedBookTest, TheBoxNamesTheBookAndTheFolderGoes) {
   places.programPath = tmp.WriteFile("Book.exe", test::WritePackage(layout));
 
   try {
-    RunLauncher({places.programPath}, services, MakeSilentProgress);
+    RunLauncher({places.programPath}, services, platform::MakeSilentProgress);
   } catch (const ExtractError&) {
     // escapes to the program body, after the box
   }
@@ -285,7 +285,7 @@ TEST_P(SessionEndTest, TheBookIsRemovedBeforeTheEndIsAnswered) {
       };
     };
   }
-  RunLauncher({places.programPath}, services, MakeSilentProgress);
+  RunLauncher({places.programPath}, services, platform::MakeSilentProgress);
   EXPECT_EQ(ui.messages, std::vector<std::string>{});
   EXPECT_TRUE(goneWhenAnswered);
   EXPECT_FALSE(fs::exists(folder));
@@ -314,7 +314,7 @@ TEST(RunLauncherTest, AReaderThatEndsAtOnceLeavesTheBookForTheInstanceItHandedIt
   const std::string folder = cache + "/Tessaro/SE/0123456789abcdef0123456789abcdef";
 
   processes.pollsWhileRunning = kHandOffChecks - 1;
-  RunLauncher({places.programPath}, services, MakeSilentProgress);
+  RunLauncher({places.programPath}, services, platform::MakeSilentProgress);
   ASSERT_TRUE(fs::exists(folder + "/book.opf"));
   std::size_t records = 0;
   for (const auto& entry : fs::directory_iterator(folder))
@@ -323,7 +323,7 @@ TEST(RunLauncherTest, AReaderThatEndsAtOnceLeavesTheBookForTheInstanceItHandedIt
   EXPECT_FALSE(fs::exists(folder + "/" + kBookLockName)) << "no launcher holds it any more";
 
   processes.pollsWhileRunning = kHandOffChecks;
-  RunLauncher({places.programPath}, services, MakeSilentProgress);
+  RunLauncher({places.programPath}, services, platform::MakeSilentProgress);
   EXPECT_TRUE(fs::exists(folder)) << "the earlier launch's record still names the file; a sweep takes it";
   EXPECT_FALSE(fs::exists(folder + "/book.opf"));
 }
