@@ -30,7 +30,7 @@ void Launch(const std::vector<std::string>& args, platform::Files& files, platfo
         if (!keep) keep = book.FKeepFiles() && !IsReaderBook(files.Style(), mainFile);
         if (services != nullptr) {
           TfmLauncher form(services->ui);
-          OpenBook(form, mainFile, *services);
+          OpenBook(form, mainFile, *services, book.BookFolder());
         }
       }
     }
