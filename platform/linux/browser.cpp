@@ -182,13 +182,11 @@ class WebKitBrowser final : public Browser {
 
  private:
   // The viewer's browser host: the standard context menu and keys are WebKit's own (nothing is
-  // connected to change them); images, video and sound load and play without a gesture; no
-  // plug-ins; no inspector; script errors and console messages go nowhere.
+  // connected to change them); images and video load (sound plays without a gesture in every
+  // browser); no plug-ins; no inspector; script errors and console messages go nowhere.
   static void ConfigureViewerHost(WebKitSettings* settings) {
     webkit_settings_set_auto_load_images(settings, TRUE);
     webkit_settings_set_enable_media(settings, TRUE);
-    webkit_settings_set_enable_webaudio(settings, TRUE);
-    webkit_settings_set_media_playback_requires_user_gesture(settings, FALSE);
     webkit_settings_set_enable_developer_extras(settings, FALSE);
     webkit_settings_set_enable_write_console_messages_to_stdout(settings, FALSE);
     webkit_settings_set_enable_page_cache(settings, FALSE);

@@ -141,7 +141,7 @@ TEST_F(ViewerWindowTest, ThePagesGetTheirFolderAndTheFlashRuntimeFoundAsTheLaunc
   form->ShowViewer(page);
   const test::FakeBrowser& browser = ui.window->browser;
   EXPECT_EQ(browser.servedFolders, (std::vector<std::pair<std::string, std::string>>{
-                                       {"book", ExtractFileDir(PathStyle::Posix, page)}, {"flash-runtime", folder / "runtime"}}));
+                                       {"book", ExtractFileDir(platform::SystemFiles().Style(), page)}, {"flash-runtime", folder / "runtime"}}));
   EXPECT_EQ(browser.scriptsToPages, (std::vector<std::string>{folder / "runtime/ruffle.js"}));
   EXPECT_EQ(browser.navigations.size(), 1u);
 }
