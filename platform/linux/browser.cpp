@@ -63,7 +63,12 @@ void ServeRequest(WebKitURISchemeRequest* request, gpointer data) {
     if (stream.get()) {
       ObjectRef<WebKitURISchemeResponse> response(
           webkit_uri_scheme_response_new(G_INPUT_STREAM(stream.get()), g_file_info_get_size(info.get())));
-      webkit_uri_scheme_response_set_content_type(response.get(), std::string(ContentTypeOf(*file)).c_str());
+      // The type goes in the header too: scripts read it there (WebAssembly streaming insists).
+      const std::string type(ContentTypeOf(*file));
+      webkit_uri_scheme_response_set_content_type(response.get(), type.c_str());
+      SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+      soup_message_headers_append(headers, "Content-Type", type.c_str());
+      webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes the headers over
       webkit_uri_scheme_response_set_status(response.get(), 200, nullptr);
       webkit_uri_scheme_request_finish_with_response(request, response.get());
       return;
