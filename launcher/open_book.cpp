@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "common/ascii_case.h"
+#include "common/flash_runtime.h"
+#include "common/page_scheme.h"
 #include "common/paths.h"
 #include "launcher/flash_player.h"
 #include "launcher/page_params.h"
@@ -27,8 +29,7 @@ void WaitForReader(TfmLauncher& form, platform::Ui& ui) {
 void AddFlashRuntime(TfmLauncher& form, const BookServices& services) {
   if (services.components.FlashProvisionKind() != platform::FlashProvision::RuntimeFolder) return;
   const std::string folder = FindFlashRuntime(services.files, services.processes, services.places);
-  if (!folder.empty())
-    form.WebBrowser().AddScriptToPages(JoinPath(services.files.Style(), folder, kFlashRuntimeScript));
+  if (!folder.empty()) AddFlashRuntimeToPages(form.WebBrowser(), services.files.Style(), folder);
 }
 
 }  // namespace
@@ -51,7 +52,8 @@ bool StartReader(TfmLauncher& form, const std::string& mainFile, const BookServi
   return form.FProcessInfo != nullptr;
 }
 
-int OpenBook(TfmLauncher& form, const std::string& mainFile, const BookServices& services) {
+int OpenBook(TfmLauncher& form, const std::string& mainFile, const BookServices& services,
+             const std::string& bookFolder) {
   platform::Files& files = services.files;
   if (!files.FileExists(mainFile)) return kBookNotShown;
 
@@ -75,6 +77,8 @@ int OpenBook(TfmLauncher& form, const std::string& mainFile, const BookServices&
   }
   if (form.FParams.Title.empty()) form.FParams.Title = kDefaultTitle;
 
+  form.WebBrowser().ServeFolder(kBookFolderName,
+                                bookFolder.empty() ? ExtractFileDir(files.Style(), mainFile) : bookFolder);
   AddFlashRuntime(form, services);
   form.WebBrowser().Navigate(services.ui.FromSystemText(mainFile));
   return form.Window().ShowModal();

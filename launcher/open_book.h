@@ -44,8 +44,10 @@ std::string FormatMessage(const char* format, const std::string& arg);
 // installed, the file must exist and its page settings must be complete (each failure is reported
 // in a message box and nothing is shown); then the window shows the page modally, titled with the
 // page's title (kDefaultTitle when it has none), until it is closed. Returns kBookNotShown, or the
-// modal result. Errors of the browser control or of reading the page propagate.
-int OpenBook(TfmLauncher& form, const std::string& mainFile, const BookServices& services);
+// modal result. Errors of the browser control or of reading the page propagate. The pages are
+// served from bookFolder ("": the main file's folder), so they reach every file of the book.
+int OpenBook(TfmLauncher& form, const std::string& mainFile, const BookServices& services,
+             const std::string& bookFolder = {});
 
 // Starts the reader program on mainFile and keeps it in form.FProcessInfo. False, with nothing
 // started, when there is no reader program or it can't be started.

@@ -54,7 +54,7 @@ void Launch(const std::vector<std::string>& args, platform::Files& files, platfo
         if (services != nullptr) {
           TfmLauncher form(services->ui);
           form.SetSessionEndHandler(finish);
-          OpenBook(form, mainFile, *services);
+          OpenBook(form, mainFile, *services, book.BookFolder());
           handedOn = form.readerHandedOn && !keep;
         }
       }

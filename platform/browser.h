@@ -28,8 +28,9 @@ class Browser {
   virtual ~Browser() = default;
 
   // Starts loading a file path or URL and returns at once, without waiting for the page. Throws
-  // BrowserError when the control refuses the address. On Linux file paths load as file:// URIs,
-  // with pages allowed to read other files and other origins.
+  // BrowserError when the control refuses the address. On Linux a path inside a served folder
+  // (ServeFolder) loads from the program's own scheme, any other path as a file:// URI; pages
+  // never read other files through file:// addresses.
   virtual void Navigate(const std::u16string& address) = 0;
 
   // True once a document exists in the control to run scripts in.
@@ -40,10 +41,17 @@ class Browser {
   // is swallowed. May run after the call returns, in the message loop.
   virtual void RunScript(const std::string& script) = 0;
 
-  // Adds a script file (a path) to every page loaded from now on, as a script element put into the
-  // page when its document starts. Must be called before Navigate. Windows: nothing is added (its
-  // Flash player is a registered control, not a script).
-  virtual void AddScriptToPages(const std::string& scriptFile) = 0;
+  // Makes a folder's files reachable by the pages under name (see common/page_scheme.h): Navigate
+  // and AddScriptToPages then take paths inside it as addresses of the program's own scheme, and
+  // the pages load what lies in it by relative links. Must be called before Navigate. Windows:
+  // nothing to do, its pages load from their paths.
+  virtual void ServeFolder(const std::string& name, const std::string& folder) = 0;
+
+  // Adds a script file (a path) to every page and frame loaded from now on, as a script element
+  // put into the page when its document starts, after running the script text prelude there. Must
+  // be called before Navigate. Windows: nothing is added (its Flash player is a registered
+  // control, not a script).
+  virtual void AddScriptToPages(const std::string& scriptFile, const std::string& prelude) = 0;
 
   // Gives the page an external object whose method calls reach handler (from the message loop).
   // Must be set before Navigate; a page loaded earlier has no external object. Windows: not yet

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <exception>
 
+#include "common/flash_runtime.h"
+#include "common/page_scheme.h"
 #include "common/page_title.h"
 #include "common/switches.h"
 #include "viewer/application_id.h"
@@ -68,9 +70,19 @@ int TfmLauncher::ShowViewer(const std::string& pagePath) {
   FTitle = ReadPageTitle(platform::ReadWholeFile(files, pagePath));
   if (FTitle.empty()) FTitle = kDefaultTitle;
   const std::string address = pagePath + "?pn=" + std::to_string(FPageNumber);
+  ServePages(ExtractFileDir(files.Style(), pagePath));
   window_->WebBrowser().Navigate(services_.ui.FromSystemText(address));
   window_->AcceptOutsideRequests(ViewerApplicationId(linkBase_.folder));
   return window_->ShowModal();
+}
+
+void TfmLauncher::ServePages(const std::string& folder) {
+  platform::Browser& browser = window_->WebBrowser();
+  browser.ServeFolder(kBookFolderName, folder);
+  // A platform whose Flash runtime is a script gets it into the pages, found as the launcher finds it.
+  if (services_.components.FlashProvisionKind() != platform::FlashProvision::RuntimeFolder) return;
+  const std::string runtime = FindFlashRuntime(services_.files, services_.processes, services_.places);
+  if (!runtime.empty()) AddFlashRuntimeToPages(browser, services_.files.Style(), runtime);
 }
 
 void TfmLauncher::FormShow() { ShowTitle(services_.ui, *window_, FTitle); }

@@ -40,7 +40,8 @@ class TfmLauncher final : public platform::WindowEvents {
   // way (SetHostWindow refusing) is shown in an error message box and ends FormCreate there.
   void FormCreate();
   // Nothing shown, and the cancel result, when pagePath names no file. Otherwise the caption is
-  // the page's title (kDefaultTitle when it has none), the browser goes to pagePath + "?pn=" +
+  // the page's title (kDefaultTitle when it has none), the page's folder is served to the browser
+  // (with the Flash runtime, where it is a script), the browser goes to pagePath + "?pn=" +
   // FPageNumber, other programs may send requests (AcceptOutsideRequests), and the window is shown
   // modally; returns its modal result. A navigation the browser refuses throws BrowserError.
   int ShowViewer(const std::string& pagePath);
@@ -74,6 +75,9 @@ class TfmLauncher final : public platform::WindowEvents {
   void OnTimer() override {}
   void OnRequest(const platform::WindowRequest& request) override { HandleRequest(request); }
   void Activate();
+  // The start page's folder, and the Flash runtime where the platform's runtime is a script, served
+  // to the pages.
+  void ServePages(const std::string& folder);
 
   ViewerServices& services_;
   LinkBase linkBase_;

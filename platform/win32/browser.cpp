@@ -78,8 +78,10 @@ class ComBrowser final : public HostedBrowser {
     VariantClear(&result);
   }
 
-  // Windows books play their movies in the registered player; no runtime script goes into pages.
-  void AddScriptToPages(const std::string&) override {}
+  // Pages load from their paths, and movies play in the registered player: nothing is served and
+  // no runtime script goes into pages.
+  void ServeFolder(const std::string&, const std::string&) override {}
+  void AddScriptToPages(const std::string&, const std::string&) override {}
 
   // Kept for the viewer's host, which answers the control's request for an external object; this
   // plain site offers none, so pages of the launcher see no external object.

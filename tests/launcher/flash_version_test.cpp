@@ -130,8 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
     Machines, FlashRuntimeSearchTest,
     ::testing::Values(
         RuntimeCase{"variable first", "/opt/r", {"/opt/r/ruffle.js", "/book/ruffle/ruffle.js"}, "/opt/r"},
-        RuntimeCase{"variable naming no runtime falls through", "/opt/none", {"/book/ruffle/ruffle.js"},
-                    "/book/ruffle"},
+        RuntimeCase{"variable naming no runtime means none", "/opt/none", {"/book/ruffle/ruffle.js"}, ""},
         RuntimeCase{"installed folder last", std::nullopt, {"/usr/local/share/tessaro/ruffle/ruffle.js"},
                     "/usr/local/share/tessaro/ruffle"},
         RuntimeCase{"empty variable is not set", "", {"/book/ruffle/ruffle.js"}, "/book/ruffle"},

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/flash_runtime.h"
 #include "support/fake_book_ports.h"
 #include "support/fake_places.h"
 #include "support/fake_ui.h"
@@ -152,13 +153,21 @@ TEST_F(OpenBookTest, ARuntimeFolderGoesIntoThePagesBeforeNavigation) {
   tmp.WriteFile("ruffle/ruffle.js", "// runtime");
   processes.environment["TESSARO_FLASH_RUNTIME"] = tmp / "ruffle";
   std::vector<std::string> added;
+  std::vector<std::string> preludes;
+  std::vector<std::pair<std::string, std::string>> served;
   whileShown = [&](test::FakeWindow& w) {
     added = w.browser.scriptsToPages;
+    preludes = w.browser.preludes;
+    served = w.browser.servedFolders;
     w.Close();
   };
   Open(Page("start.html", kGoodPage));
   EXPECT_TRUE(ui.messages.empty());
   EXPECT_EQ(added, (std::vector<std::string>{tmp / "ruffle/ruffle.js"}));
+  EXPECT_EQ(preludes, (std::vector<std::string>{kFlashRuntimeConfigScript}));
+  // The pages reach the book's folder and the runtime's, nothing else.
+  EXPECT_EQ(served, (std::vector<std::pair<std::string, std::string>>{{"book", tmp / "book"},
+                                                                       {"flash-runtime", tmp / "ruffle"}}));
 }
 
 TEST_F(OpenBookTest, AReaderBookWaitsUntilTheReaderHasEnded) {

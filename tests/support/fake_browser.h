@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/browser.h"
@@ -20,6 +21,8 @@ class FakeBrowser final : public platform::Browser {
   std::vector<std::u16string> navigations;
   std::vector<std::string> scripts;        // scripts that reached a document
   std::vector<std::string> scriptsToPages;
+  std::vector<std::string> preludes;                             // of scriptsToPages, in order
+  std::vector<std::pair<std::string, std::string>> servedFolders;  // name, folder
 
   void Navigate(const std::u16string& address) override {
     if (navigationFails) throw platform::BrowserError("navigation refused");
@@ -31,7 +34,13 @@ class FakeBrowser final : public platform::Browser {
     if (scriptsFail) throw std::runtime_error("script error");
     scripts.push_back(script);
   }
-  void AddScriptToPages(const std::string& scriptFile) override { scriptsToPages.push_back(scriptFile); }
+  void ServeFolder(const std::string& name, const std::string& folder) override {
+    servedFolders.emplace_back(name, folder);
+  }
+  void AddScriptToPages(const std::string& scriptFile, const std::string& prelude) override {
+    scriptsToPages.push_back(scriptFile);
+    preludes.push_back(prelude);
+  }
   void SetExternalHandler(platform::ExternalHandler handler) override { external = std::move(handler); }
 
   platform::ExternalHandler external;

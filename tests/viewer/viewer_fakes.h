@@ -27,11 +27,16 @@ class RegistrarMachine final : public platform::Processes, public platform::Comp
   bool startFails = false;
   platform::InterfaceProvision provision = platform::InterfaceProvision::RegisteredLibrary;
   std::vector<std::string> args{"VelloraQuint"};
+  platform::FlashProvision flash = platform::FlashProvision::RegisteredPlayer;
+  std::map<std::string, std::string> environment;
   std::vector<std::string>* log = nullptr;  // also told of every start
 
   // Processes
   RawCommandLine CommandLine() override { return args; }
-  std::optional<std::string> EnvironmentValue(const std::string&) override { return std::nullopt; }
+  std::optional<std::string> EnvironmentValue(const std::string& name) override {
+    const auto it = environment.find(name);
+    return it == environment.end() ? std::nullopt : std::optional<std::string>(it->second);
+  }
   std::unique_ptr<platform::Process> Start(const std::string& commandLine) override {
     if (startFails) return nullptr;
     started.push_back(commandLine);
@@ -52,7 +57,7 @@ class RegistrarMachine final : public platform::Processes, public platform::Comp
   }
 
   // Components
-  platform::FlashProvision FlashProvisionKind() const override { return platform::FlashProvision::RegisteredPlayer; }
+  platform::FlashProvision FlashProvisionKind() const override { return flash; }
   platform::InterfaceProvision InterfaceProvisionKind() const override { return provision; }
   platform::RegistryDefaultValue ReadClassesRootDefault(const std::string&) override {
     return key ? *key : platform::RegistryDefaultValue{};

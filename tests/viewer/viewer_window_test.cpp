@@ -132,6 +132,20 @@ INSTANTIATE_TEST_SUITE_P(
                       TitleCase{"two_lines_without_title", "<html>\n</html>", u"Vellora Quint"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ViewerWindowTest, ThePagesGetTheirFolderAndTheFlashRuntimeFoundAsTheLauncherFindsIt) {
+  machine.flash = platform::FlashProvision::RuntimeFolder;
+  folder.WriteFile("runtime/ruffle.js", "// runtime");
+  machine.environment["TESSARO_FLASH_RUNTIME"] = folder / "runtime";
+  ui.prepareWindow = [](test::FakeWindow& w) { w.whileShown = [](test::FakeWindow& shown) { shown.Close(); }; };
+  auto form = MakeForm();
+  form->ShowViewer(page);
+  const test::FakeBrowser& browser = ui.window->browser;
+  EXPECT_EQ(browser.servedFolders, (std::vector<std::pair<std::string, std::string>>{
+                                       {"book", ExtractFileDir(platform::SystemFiles().Style(), page)}, {"flash-runtime", folder / "runtime"}}));
+  EXPECT_EQ(browser.scriptsToPages, (std::vector<std::string>{folder / "runtime/ruffle.js"}));
+  EXPECT_EQ(browser.navigations.size(), 1u);
+}
+
 TEST_F(ViewerWindowTest, AMissingPageShowsNothing) {
   auto form = MakeForm();
   EXPECT_EQ(form->ShowViewer(folder / "gone.html"), platform::kModalResultCancel);

@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
 # With no Flash runtime anywhere, the sample book shows the "Information" message box instead of
-# its window; dismissing it ends the launcher and the book folder is removed. The installed runtime
-# folder is hidden behind an empty one in a mount namespace of the launcher's own.
+# its window; dismissing it ends the launcher and the book folder is removed. The runtime variable
+# names an empty folder, which says there is none.
 #   launcher_missing_flash.sh LAUNCHER BOOKPACK SAMPLE_BOOK_DIR
 set -euo pipefail
 launcher=$1 bookpack=$2 sample=$3
-installed=/usr/local/share/tessaro/ruffle
 . "$(dirname "$0")/window_helpers.sh"
 start_display
 [ -n "${DISPLAY:-}" ] || { echo "SKIPPED: no X display" >&2; exit 77; }
@@ -20,28 +19,18 @@ cleanup() {
 trap cleanup EXIT
 export XDG_CACHE_HOME="$tmp/cache" XDG_DATA_HOME="$tmp/data" TMPDIR="$tmp/tmp" HOME="$tmp/home"
 mkdir -p "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$TMPDIR" "$HOME" "$tmp/empty"
-# A variable naming a folder without the runtime: the search goes on to the other places.
+# A variable naming a folder without the runtime: no other place is looked at.
 export TESSARO_FLASH_RUNTIME="$tmp/empty"
 fail() { echo "FAILED: $*" >&2; exit 1; }
 title="The Lighthouse Almanac"
 
-# Hide the installed runtime; as root a private mount namespace does, otherwise a user namespace.
-hide=(env)
-if [ -e "$installed" ]; then
-  if [ "$(id -u)" -eq 0 ] && unshare -m true 2>/dev/null; then hide=(unshare -m --propagation private)
-  elif unshare -rm true 2>/dev/null; then hide=(unshare -rm --propagation private)
-  else echo "SKIPPED: $installed exists and can't be hidden" >&2; exit 77
-  fi
-fi
-
-# The program folder holds no "ruffle" folder either.
+# A runtime beside the program is not looked at either.
 mkdir -p "$tmp/bin"
+ln -s "$flash_runtime" "$tmp/bin/ruffle"
 "$bookpack" create "$sample" --main start.html --stub "$launcher" -o "$tmp/bin/Book" >/dev/null
 id=$("$bookpack" list "$tmp/bin/Book" | sed -n 's/^book id: //p')
-[ ! -e "$tmp/bin/ruffle" ] || fail "a runtime beside the program"
 
-"${hide[@]}" sh -c 'if [ -e "$1" ]; then mount --bind "$2" "$1"; fi; exec "$3"' hide "$installed" "$tmp/empty" \
-  "$tmp/bin/Book" 2>"$tmp/launcher.err" & pid=$!
+"$tmp/bin/Book" 2>"$tmp/launcher.err" & pid=$!
 w=$(wait_for_window "$pid" "Information")
 [ -n "$w" ] || fail "no message box titled 'Information': $(grep -v mesa "$tmp/launcher.err" || true)"
 [ -z "$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null || true)" ] || fail "the book window opened"

@@ -11,9 +11,8 @@ start_display
 tmp=$(mktemp -d)
 trap 'chmod -R u+w "$tmp" 2>/dev/null; remove_tree "$tmp"; stop_display' EXIT
 export XDG_CACHE_HOME="$tmp/cache" XDG_DATA_HOME="$tmp/data" TMPDIR="$tmp/tmp" HOME="$tmp/home"
-export TESSARO_FLASH_RUNTIME="$tmp/ruffle"
 mkdir -p "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$TMPDIR" "$HOME"
-make_flash_runtime "$TESSARO_FLASH_RUNTIME"
+use_installed_flash_runtime
 fail() { echo "FAILED: $*" >&2; exit 1; }
 samples="$tmp/sample"
 full_screen_copy "$sample" "$samples"

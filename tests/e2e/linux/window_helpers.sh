@@ -1,9 +1,10 @@
 # Shared by the Linux end-to-end tests that drive the launcher's window on an X display.
 
-# A Flash runtime folder for the launcher to find: the tests need the check to pass, not Flash.
-make_flash_runtime() {
-  mkdir -p "$1"
-  echo "window.flashRuntimeAdded = true;" >"$1/ruffle.js"
+# The programs use the Flash runtime that scripts/setup installs, found where they look for it.
+flash_runtime=/usr/local/share/tessaro/ruffle
+use_installed_flash_runtime() {
+  [ -f "$flash_runtime/ruffle.js" ] || { echo "FAILED: no Flash runtime in $flash_runtime (run scripts/setup)" >&2; exit 1; }
+  unset TESSARO_FLASH_RUNTIME
 }
 
 # A copy of a book folder whose start page asks for full screen, so Escape closes its window.
