@@ -29,9 +29,8 @@ cleanup() {
 }
 trap cleanup EXIT
 export XDG_CACHE_HOME="$tmp/cache" XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME="$tmp/config" TMPDIR="$tmp/tmp" HOME="$tmp/home"
-export TESSARO_FLASH_RUNTIME="$tmp/ruffle"
 mkdir -p "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$TMPDIR" "$HOME"
-make_flash_runtime "$TESSARO_FLASH_RUNTIME"
+use_installed_flash_runtime
 fail() { echo "FAILED: $*" >&2; exit 1; }
 title="The Lighthouse Almanac"
 book_src="$tmp/sample"
