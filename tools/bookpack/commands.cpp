@@ -121,7 +121,11 @@ int RunVerify(const std::vector<std::string>& args, platform::Files& files, cons
   const std::vector<std::string> problems = VerifyPackage(files, path);
   if (problems.empty()) {
     const Package package = ReadPackage(files, path, false);
-    console.out << path << ": OK, " << package.entries.size() << " entries, book id " << Printable(package.bookId) << '\n';
+    console.out << path << ": OK, " << package.entries.size() << " entries, book id " << Printable(package.bookId);
+    if (package.certificates)
+      console.out << ", signed (certificate table of " << package.certificates->size << " bytes at offset "
+                  << package.certificates->offset << ")";
+    console.out << '\n';
     return kExitOk;
   }
   for (const std::string& problem : problems) console.err << "bookpack: " << problem << '\n';
