@@ -31,6 +31,9 @@ Outcome Bookpack(std::vector<std::string> args, bool terminal = false) {
 }
 
 // Makes temp/book.pack from the small book and returns its path.
+// The separator the launcher joins the book folder and its files with.
+std::string NativeSeparator() { return std::string(1, Separator(platform::SystemFiles().Style())); }
+
 std::string PackSmallBook(const TempFolder& temp, std::vector<std::string> extra = {}) {
   WriteSmallBook(temp);
   std::vector<std::string> args = {"create", temp / "book", "--main", "start.html", "-o", temp / "book.pack"};
@@ -145,7 +148,7 @@ TEST(CommandsTest, LauncherExtractionUnpacksTheCreatedBook) {
   EXPECT_TRUE(book.FKeepFiles());
   for (const char* name : {"start.html", "pages/p1.html", "pages/img/dot.png"})
     EXPECT_EQ(TempFolder::ReadFile(book.BookFolder() + "/" + name), TempFolder::ReadFile(temp / (std::string("book/") + name))) << name;
-  EXPECT_EQ(book.MainFilePath(), book.BookFolder() + "/start.html");
+  EXPECT_EQ(book.MainFilePath(), book.BookFolder() + NativeSeparator() + "start.html");
 }
 
 TEST(CommandsTest, ExtractUnpacksBelowTheFolderAndDrawsProgressOnlyOnATerminal) {
@@ -156,7 +159,7 @@ TEST(CommandsTest, ExtractUnpacksBelowTheFolderAndDrawsProgressOnlyOnATerminal) 
   const Outcome onTerminal = Bookpack({"extract", pack, temp / "out"}, true);
   ASSERT_EQ(onTerminal.code, kExitOk) << onTerminal.err;
   EXPECT_EQ(onTerminal.err, "\r[1/3]\r[2/3]\r[3/3]\n");
-  EXPECT_EQ(onTerminal.out, folder + ": 3 entries, main file " + folder + "/start.html\n");
+  EXPECT_EQ(onTerminal.out, folder + ": 3 entries, main file " + folder + NativeSeparator() + "start.html\n");
   EXPECT_EQ(TempFolder::ReadFile(folder + "/pages/img/dot.png"), std::string("\x89PNG\0\x01", 6));
   EXPECT_FALSE(fs::exists(temp / "out/8E78B4D2-F8E2-45B6-AD54-2A77CDFBB502")) << "probe folder left behind";
 
