@@ -26,7 +26,8 @@ inline constexpr char kFlashRuntimeScript[] = "ruffle.js";
 inline constexpr char kInstalledFlashRuntimeFolder[] = "/usr/local/share/tessaro/ruffle";
 
 // The folders that may hold the runtime, in the order they are tried: the variable's value (when
-// set and not empty), the folder "ruffle" beside the program, the installed folder.
+// set and not empty), the folder "ruffle" beside the program, share/tessaro/ruffle in the tree the
+// program is installed in (bin/ beside share/), the folder the setup script installs.
 std::vector<std::string> FlashRuntimeCandidates(const std::optional<std::string>& variableValue,
                                                 const std::string& programPath, PathStyle style);
 
