@@ -100,6 +100,9 @@ int RunCreate(const std::vector<std::string>& args, platform::Files& files, cons
   console.out << options.output << ": " << result.entryCount << " entries, " << result.fileSize
               << " bytes, book id " << result.bookId << ", main file " << result.mainFile
               << (options.keepFiles ? ", files kept" : "") << '\n';
+  if (options.stubProgram && IsSignedProgram(*options.stubProgram, files))
+    console.err << "bookpack: " << *options.stubProgram << ": the program is signed, and the package appended to it "
+                << "breaks that signature; sign " << options.output << " instead\n";
   return kExitOk;
 }
 

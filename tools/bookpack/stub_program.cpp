@@ -1,6 +1,7 @@
 #include "tools/bookpack/stub_program.h"
 
 #include "common/paths.h"
+#include "launcher/package_codec.h"
 #include "tools/bookpack/bookpack_error.h"
 
 namespace tessaro::bookpack {
@@ -35,6 +36,17 @@ std::string ResolveStub(const std::string& value, const std::string& programPath
   }
   throw BookpackError("no " + value + " launcher found (looked for " + looked +
                       "); give the program's path with --stub PROGRAM");
+}
+
+bool IsSignedProgram(const std::string& path, platform::Files& files) {
+  auto file = files.Open(path, platform::FileAccess::Read, platform::FileShare::ReadWrite,
+                         platform::FileDisposition::OpenExisting);
+  if (!file) return false;
+  try {
+    return launcher::package::PackageReader(*file).FindCertificateTable().has_value();
+  } catch (const launcher::package::ReadError&) {
+    return false;
+  }
 }
 
 }  // namespace tessaro::bookpack

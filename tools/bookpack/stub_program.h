@@ -20,4 +20,8 @@ std::optional<std::vector<std::string>> StubCandidates(const std::string& platfo
 // value itself otherwise. Throws BookpackError listing the places looked at when none exists.
 std::string ResolveStub(const std::string& value, const std::string& programPath, platform::Files& files);
 
+// True when the program at path is a signed Windows program: appending a package to it breaks
+// its signature, so the book has to be signed after it is made. False when it can't be read.
+bool IsSignedProgram(const std::string& path, platform::Files& files);
+
 }  // namespace tessaro::bookpack

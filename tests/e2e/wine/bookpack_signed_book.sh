@@ -60,6 +60,11 @@ for signed in small large; do
     fail "$signed signature: verify reported: $report"
 done
 
+# Signing first and appending afterwards breaks the signature: bookpack says so.
+bookpack create "$(windows_path "$samples")" --main start.html --stub "$(windows_path "$books/small.exe")" \
+  -o "$(windows_path "$books/resigned.exe")" 2>&1 >/dev/null | grep -q "sign .*resigned.exe instead" ||
+  fail "no word that a signed stub's signature breaks"
+
 folder="$prefix/drive_c/ProgramData/Tessaro/SE/$id"
 rm -rf "$folder"
 answer_message "$books/large.exe"
