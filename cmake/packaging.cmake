@@ -31,6 +31,19 @@ else()
           DESTINATION ${windows_dir} OPTIONAL)
   install(PROGRAMS ${win}/interface-library/VelloraQuintSystem/VRInterface.dll
           DESTINATION ${windows_dir}/VelloraQuintSystem OPTIONAL)
+  # Stripped like the .zip's (every Windows book carries a copy of Launcher.exe), when installing
+  # stripped and the cross tools are there.
+  find_program(TESSARO_MINGW_STRIP x86_64-w64-mingw32-strip)
+  if(TESSARO_MINGW_STRIP)
+    install(CODE "
+      if(CMAKE_INSTALL_DO_STRIP)
+        file(GLOB_RECURSE programs \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${windows_dir}/*.exe\"
+                                   \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${windows_dir}/*.dll\")
+        foreach(program IN LISTS programs)
+          execute_process(COMMAND \"${TESSARO_MINGW_STRIP}\" \"\${program}\")
+        endforeach()
+      endif()")
+  endif()
 
   # The Flash runtime Linux books play their Flash pages with (scripts/setup fetches it); the
   # launcher finds it in share/tessaro/ruffle beside its bin/ folder.
