@@ -10,7 +10,13 @@ std::vector<std::string> FlashRuntimeCandidates(const std::optional<std::string>
   if (variableValue && !variableValue->empty()) return {*variableValue};
   std::vector<std::string> candidates;
   const std::string programFolder = ExtractFileDir(style, programPath);
-  if (!programFolder.empty()) candidates.push_back(JoinPath(style, programFolder, "ruffle"));
+  if (!programFolder.empty()) {
+    candidates.push_back(JoinPath(style, programFolder, "ruffle"));
+    // An installed program: bin/Launcher beside share/tessaro/ruffle.
+    const std::string prefix = ExtractFileDir(style, programFolder);
+    if (!prefix.empty())
+      candidates.push_back(JoinPath(style, JoinPath(style, JoinPath(style, prefix, "share"), "tessaro"), "ruffle"));
+  }
   candidates.push_back(kInstalledFlashRuntimeFolder);
   return candidates;
 }

@@ -92,16 +92,24 @@ ReadError::ReadError(Kind kind, std::int64_t offset)
 PackageReader::PackageReader(platform::File& file) : file_(file), size_(file.Size()) {}
 
 std::optional<std::int64_t> PackageReader::FindTrailerEnd() {
+  if (auto end = FindTrailerEndBefore(size_)) return end;
+  const auto table = FindCertificateTable();
+  if (!table) return std::nullopt;
+  return FindTrailerEndBefore(table->offset);
+}
+
+std::optional<std::int64_t> PackageReader::FindTrailerEndBefore(std::int64_t fileEnd) {
   constexpr auto kTrailer = static_cast<std::int64_t>(kTrailerSize);
-  if (size_ < kTrailer) return std::nullopt;
+  if (fileEnd < kTrailer) return std::nullopt;
   // The highest end wins, so scanning the tail once from its end backwards finds the same trailer
   // as trying each end position with its own read.
-  const std::int64_t tailSize = std::min<std::int64_t>(size_, kTailWindow + kTrailerSize - 1);
-  const std::int64_t tailStart = size_ - tailSize;
-  const std::int64_t lowestEnd = std::max<std::int64_t>(kTrailer, size_ - static_cast<std::int64_t>(kTailWindow - 1));
+  const std::int64_t tailSize = std::min<std::int64_t>(fileEnd, kTailWindow + kTrailerSize - 1);
+  const std::int64_t tailStart = fileEnd - tailSize;
+  const std::int64_t lowestEnd =
+      std::max<std::int64_t>(kTrailer, fileEnd - static_cast<std::int64_t>(kTailWindow - 1));
   std::vector<std::uint8_t> tail(static_cast<std::size_t>(tailSize));
   ReadAt(tailStart, tail.data(), tail.size());
-  for (std::int64_t end = size_; end >= lowestEnd; --end) {
+  for (std::int64_t end = fileEnd; end >= lowestEnd; --end) {
     const std::uint8_t* words = tail.data() + (end - kTrailer - tailStart);
     bool all = true;
     for (std::size_t i = 0; i < kTrailerWordCount && all; ++i) all = GetU32(words + 4 * i) == kTrailerWord;
@@ -111,6 +119,43 @@ std::optional<std::int64_t> PackageReader::FindTrailerEnd() {
     }
   }
   return std::nullopt;
+}
+
+std::optional<CertificateTable> PackageReader::FindCertificateTable() {
+  // The DOS header's last field is the offset of the PE signature; the COFF file header and the
+  // optional header follow it, and the fifth data directory of the optional header is the
+  // certificate table (a file offset, unlike the other directories).
+  constexpr std::int64_t kDosHeaderSize = 0x40;
+  constexpr std::size_t kPeOffsetField = 0x3C;
+  constexpr std::size_t kOptionalSizeField = 4 + 16;  // in the file header, after "PE\0\0"
+  constexpr std::size_t kOptional = 4 + 20;
+  constexpr std::size_t kCertificateDirectory = 4;
+  if (size_ < kDosHeaderSize) return std::nullopt;
+  std::uint8_t dos[kDosHeaderSize];
+  ReadAt(0, dos, sizeof dos);
+  if (dos[0] != 'M' || dos[1] != 'Z') return std::nullopt;
+  const std::int64_t pe = GetU32(dos + kPeOffsetField);
+  std::array<std::uint8_t, kOptional + 112 + 8 * (kCertificateDirectory + 1)> nt{};
+  if (pe > size_ - static_cast<std::int64_t>(kOptional + 2)) return std::nullopt;
+  const auto got = static_cast<std::size_t>(std::min<std::int64_t>(nt.size(), size_ - pe));
+  ReadAt(pe, nt.data(), got);
+  if (std::memcmp(nt.data(), "PE\0\0", 4) != 0) return std::nullopt;
+  const auto u16 = [&nt](std::size_t at) { return static_cast<std::uint32_t>(nt[at] | nt[at + 1] << 8); };
+  std::size_t countField = 0;    // the number of data directories, within the optional header
+  std::size_t directories = 0;   // the first data directory, within the optional header
+  switch (u16(kOptional)) {
+    case 0x10B: countField = 92, directories = 96; break;    // PE32
+    case 0x20B: countField = 108, directories = 112; break;  // PE32+
+    default: return std::nullopt;
+  }
+  const std::size_t entry = directories + 8 * kCertificateDirectory;
+  if (entry + 8 > u16(kOptionalSizeField) || kOptional + entry + 8 > got) return std::nullopt;
+  if (GetU32(&nt[kOptional + countField]) <= kCertificateDirectory) return std::nullopt;
+  CertificateTable table;
+  table.offset = GetU32(&nt[kOptional + entry]);
+  table.size = GetU32(&nt[kOptional + entry + 4]);
+  if (table.offset == 0 || table.size == 0 || table.offset > size_ - table.size) return std::nullopt;
+  return table;
 }
 
 HeaderRead PackageReader::ReadHeader(std::int64_t trailerEnd, HeaderBytes& header) {

@@ -105,6 +105,13 @@ enum class FrameStatus {
   DataPastLimit,  // the data run past the limit
 };
 
+// The certificate table of a signed Windows program: the signature lies there, at the end of the
+// file, behind anything appended before signing.
+struct CertificateTable {
+  std::int64_t offset = 0;  // of its first byte
+  std::uint32_t size = 0;
+};
+
 // Reads a package from an open file, front to back, as the launcher does. Every read goes through
 // here; a failed seek or a short read throws ReadError.
 class PackageReader {
@@ -117,9 +124,15 @@ class PackageReader {
   // The end of the trailer: the highest end position E, from the file's size down to
   // size - (kTailWindow - 1) and never in front of the file's first byte, after kTrailerWordCount
   // trailer words. The last kTailWindow + kTrailerSize - 1 bytes (fewer in a shorter file) are read
-  // once and scanned from their end. Leaves the stream at the trailer's first byte; nullopt when
-  // there is no trailer.
+  // once and scanned from their end. When they hold none and the file is a signed program, the
+  // same search runs once more with the certificate table's offset in place of the file's size, so
+  // a book signed after its package was appended still finds it. Leaves the stream at the
+  // trailer's first byte; nullopt when there is no trailer.
   std::optional<std::int64_t> FindTrailerEnd();
+
+  // The certificate table a PE image records in its headers, when the file is one and the table
+  // lies within the file; nullopt for anything else. Reads a few hundred bytes at the start.
+  std::optional<CertificateTable> FindCertificateTable();
 
   // Reads the size field in front of the trailer and, when it is kHeaderSize, the header in front
   // of that into header.
@@ -141,6 +154,9 @@ class PackageReader {
   std::uint32_t ReadU32At(std::int64_t position);
 
  private:
+  // The trailer search of FindTrailerEnd for a file that would end at end.
+  std::optional<std::int64_t> FindTrailerEndBefore(std::int64_t end);
+
   platform::File& file_;
   std::int64_t size_;
   std::int64_t position_ = 0;

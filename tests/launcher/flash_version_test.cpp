@@ -137,5 +137,14 @@ INSTANTIATE_TEST_SUITE_P(
         RuntimeCase{"a folder without the script is no runtime", std::nullopt, {"/book/ruffle/other.js"}, ""}),
     [](const auto& info) { return RowName(info.param.label); });
 
+TEST(FlashRuntimeSearchTest, AnInstalledLauncherFindsTheRuntimeInstalledWithIt) {
+  ExistingFiles files(PathStyle::Posix,
+                      {"/usr/share/tessaro/ruffle/ruffle.js", "/usr/local/share/tessaro/ruffle/ruffle.js"});
+  FakeProcesses processes;
+  test::FakePlaces places;
+  places.programPath = "/usr/bin/Launcher";
+  EXPECT_EQ(FindFlashRuntime(files, processes, places), "/usr/share/tessaro/ruffle");
+}
+
 }  // namespace
 }  // namespace tessaro::launcher

@@ -26,9 +26,12 @@ struct Outcome {
 
 Outcome Bookpack(std::vector<std::string> args, bool terminal = false) {
   std::ostringstream out, err;
-  const int code = RunBookpack(args, platform::SystemFiles(), Console{out, err, terminal});
+  const int code = RunBookpack(args, platform::SystemFiles(), Console{out, err, terminal}, "");
   return {code, out.str(), err.str()};
 }
+
+// The separator the launcher joins the book folder and its files with.
+std::string NativeSeparator() { return std::string(1, Separator(platform::SystemFiles().Style())); }
 
 // Makes temp/book.pack from the small book and returns its path.
 std::string PackSmallBook(const TempFolder& temp, std::vector<std::string> extra = {}) {
@@ -145,7 +148,7 @@ TEST(CommandsTest, LauncherExtractionUnpacksTheCreatedBook) {
   EXPECT_TRUE(book.FKeepFiles());
   for (const char* name : {"start.html", "pages/p1.html", "pages/img/dot.png"})
     EXPECT_EQ(TempFolder::ReadFile(book.BookFolder() + "/" + name), TempFolder::ReadFile(temp / (std::string("book/") + name))) << name;
-  EXPECT_EQ(book.MainFilePath(), book.BookFolder() + "/start.html");
+  EXPECT_EQ(book.MainFilePath(), book.BookFolder() + NativeSeparator() + "start.html");
 }
 
 TEST(CommandsTest, ExtractUnpacksBelowTheFolderAndDrawsProgressOnlyOnATerminal) {
@@ -156,7 +159,7 @@ TEST(CommandsTest, ExtractUnpacksBelowTheFolderAndDrawsProgressOnlyOnATerminal) 
   const Outcome onTerminal = Bookpack({"extract", pack, temp / "out"}, true);
   ASSERT_EQ(onTerminal.code, kExitOk) << onTerminal.err;
   EXPECT_EQ(onTerminal.err, "\r[1/3]\r[2/3]\r[3/3]\n");
-  EXPECT_EQ(onTerminal.out, folder + ": 3 entries, main file " + folder + "/start.html\n");
+  EXPECT_EQ(onTerminal.out, folder + ": 3 entries, main file " + folder + NativeSeparator() + "start.html\n");
   EXPECT_EQ(TempFolder::ReadFile(folder + "/pages/img/dot.png"), std::string("\x89PNG\0\x01", 6));
   EXPECT_FALSE(fs::exists(temp / "out/8E78B4D2-F8E2-45B6-AD54-2A77CDFBB502")) << "probe folder left behind";
 
@@ -194,6 +197,64 @@ TEST(CommandsTest, ExtractOfABrokenTableNamesTheEntry) {
   EXPECT_EQ(run.err, "bookpack: " + pack + ": entry \"pages\\p1.html\" at offset " + std::to_string(nameAt - 4) +
                          ": 1073741834 data bytes run into the header\n");
 }
+
+
+// "--stub linux|windows" finds the launcher relative to where bookpack lies; paths use "/" here.
+struct StubCase {
+  const char* label;
+  const char* program;             // this bookpack, below the temporary folder
+  std::vector<const char*> files;  // launchers lying below the temporary folder
+  const char* stub;                // the --stub value
+  const char* used;                // the file the book must begin with; "" when none is found
+};
+void PrintTo(const StubCase& c, std::ostream* out) { *out << c.label; }
+
+class StubTest : public ::testing::TestWithParam<StubCase> {};
+
+TEST_P(StubTest, BeginsTheBookWithTheLauncherFoundBesideBookpack) {
+  const StubCase& c = GetParam();
+  TempFolder temp;
+  WriteSmallBook(temp);
+  temp.WriteFile(c.program, "bookpack");
+  for (const char* file : c.files) temp.WriteFile(file, std::string("program at ") + file);
+  std::ostringstream out, err;
+  const std::string stub = *c.stub == '/' ? temp / (c.stub + 1) : c.stub;
+  const int code = RunBookpack({"create", temp / "book", "--main", "start.html", "--stub", stub, "-o", temp / "out.exe"},
+                               platform::SystemFiles(), Console{out, err, false}, temp / c.program);
+  if (*c.used == '\0') {
+    EXPECT_EQ(code, kExitFailure);
+    EXPECT_NE(err.str().find("no " + std::string(c.stub) + " launcher found"), std::string::npos) << err.str();
+    EXPECT_FALSE(fs::exists(temp / "out.exe"));
+    return;
+  }
+  ASSERT_EQ(code, kExitOk) << err.str();
+  EXPECT_EQ(TempFolder::ReadFile(temp / "out.exe").rfind(std::string("program at ") + c.used, 0), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, StubTest,
+    ::testing::Values(
+        StubCase{"linux installed", "usr/bin/bookpack", {"usr/bin/Launcher"}, "linux", "usr/bin/Launcher"},
+        StubCase{"linux in the build tree", "build/linux/tools/bookpack/bookpack", {"build/linux/launcher/Launcher"},
+                 "linux", "build/linux/launcher/Launcher"},
+        StubCase{"windows installed on Linux", "usr/bin/bookpack",
+                 {"usr/bin/Launcher", "usr/share/tessaro/windows/Launcher.exe"}, "windows",
+                 "usr/share/tessaro/windows/Launcher.exe"},
+        StubCase{"windows beside bookpack.exe", "tools/bookpack.exe", {"tools/Launcher.exe"}, "windows",
+                 "tools/Launcher.exe"},
+        StubCase{"windows in its build tree", "build/mingw/tools/bookpack/bookpack.exe",
+                 {"build/mingw/launcher/Launcher.exe"}, "windows", "build/mingw/launcher/Launcher.exe"},
+        StubCase{"windows from the linux build tree", "build/linux/tools/bookpack/bookpack",
+                 {"build/mingw/launcher/Launcher.exe"}, "windows", "build/mingw/launcher/Launcher.exe"},
+        StubCase{"a path", "usr/bin/bookpack", {"usr/bin/Launcher", "mine/stub"}, "/mine/stub", "mine/stub"},
+        StubCase{"no windows launcher", "usr/bin/bookpack", {"usr/bin/Launcher"}, "windows", ""},
+        StubCase{"no linux launcher", "usr/bin/bookpack", {}, "linux", ""}),
+    [](const auto& info) {
+      std::string name = info.param.label;
+      for (char& ch : name)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return name;
+    });
 
 }  // namespace
 }  // namespace tessaro::bookpack

@@ -95,8 +95,10 @@ TEST(PackageWriterTest, LaysOutStubTableIndexHeaderAndTrailer) {
   EXPECT_EQ(result.tableOffset, 5u);
   EXPECT_EQ(result.mainFile, "pages\\p1.html");
   EXPECT_EQ(result.fileSize, bytes.size());
+#ifndef _WIN32
   const fs::perms perms = fs::status(options.output).permissions();
   EXPECT_NE(perms & fs::perms::owner_exec, fs::perms::none) << "a self-extracting book must stay executable";
+#endif
 }
 
 TEST(PackageWriterTest, SameFilesGiveTheSameBytesAndOtherContentAnotherId) {
@@ -132,6 +134,7 @@ struct BadBookCase {
   void (*prepare)(const TempFolder& temp, CreateOptions& options);
   const char* fileInMessage;  // relative to the temporary folder; "" when the message names no file
   const char* problem;        // part of the message
+  bool onWindows = true;      // false for a folder Windows can't hold (or Wine can't make)
 };
 
 void PrintTo(const BadBookCase& c, std::ostream* out) { *out << c.label; }
@@ -154,13 +157,13 @@ const BadBookCase kBadBooks[] = {
      "", "a book id is 32 lowercase hexadecimal digits"},
     {"backslash in a file name",  // written directly: WriteFile takes "\\" for a separator
      [](const TempFolder& t, CreateOptions&) { std::ofstream(t.Path() + "/book/a\\b.html") << "x"; }, "",
-     "holds '\\', which is the folder separator in packages"},
+     "holds '\\', which is the folder separator in packages", false},
     {"name Windows can't hold", [](const TempFolder& t, CreateOptions&) { t.WriteFile("book/what?.html", "x"); },
-     "book/what?.html", "name holds '?'"},
+     "book/what?.html", "name holds '?'", false},
     {"name that isn't ASCII", [](const TempFolder& t, CreateOptions&) { t.WriteFile("book/caf\xC3\xA9.html", "x"); }, "",
      "not printable ASCII"},
     {"names differing in case", [](const TempFolder& t, CreateOptions&) { t.WriteFile("book/START.html", "x"); }, "",
-     "but for letter case"},
+     "but for letter case", false},
     {"output inside the book", [](const TempFolder& t, CreateOptions& o) { o.output = t / "book/self.pack"; },
      "book/self.pack", "the output lies inside the book folder"},
     {"folder missing", [](const TempFolder& t, CreateOptions& o) { o.sourceFolder = t / "nobook"; }, "nobook",
@@ -169,12 +172,15 @@ const BadBookCase kBadBooks[] = {
        fs::resize_file(t.WriteFile("book/huge.bin", "x"), std::uintmax_t{1} << 31);  // sparse
      }, "book/huge.bin", "2147483648 bytes; an entry holds at most 2 GiB - 1"},
     {"dangling link", [](const TempFolder& t, CreateOptions&) { fs::create_symlink(t / "gone", t / "book/link.html"); },
-     "book/link.html", "symbolic link to nothing"},
+     "book/link.html", "symbolic link to nothing", false},
 };
 
 class BadBookTest : public ::testing::TestWithParam<BadBookCase> {};
 
 TEST_P(BadBookTest, IsRefusedWithOneLineNamingTheFileAndNoOutput) {
+#ifdef _WIN32
+  if (!GetParam().onWindows) GTEST_SKIP() << "a book folder Windows can't hold";
+#endif
   TempFolder temp;
   WriteSmallBook(temp);
   CreateOptions options = SmallBookOptions(temp);
@@ -197,6 +203,9 @@ TEST_P(BadBookTest, IsRefusedWithOneLineNamingTheFileAndNoOutput) {
 INSTANTIATE_TEST_SUITE_P(Create, BadBookTest, ::testing::ValuesIn(kBadBooks));
 
 TEST(PackageWriterTest, LinkToAFileStandsForTheFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "symbolic links are a Linux concern here";
+#endif
   TempFolder temp;
   WriteSmallBook(temp);
   temp.WriteFile("shared/logo.gif", "GIF89a");

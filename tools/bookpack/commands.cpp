@@ -11,6 +11,7 @@
 #include "tools/bookpack/entry_name.h"
 #include "tools/bookpack/package_reader.h"
 #include "tools/bookpack/package_writer.h"
+#include "tools/bookpack/stub_program.h"
 #include "tools/bookpack/terminal_progress.h"
 #include "tools/bookpack/unpack_book.h"
 
@@ -79,7 +80,8 @@ std::optional<std::string> ValueOf(const Arguments& parsed, const std::string& o
   return found->second;
 }
 
-int RunCreate(const std::vector<std::string>& args, platform::Files& files, const Console& console) {
+int RunCreate(const std::vector<std::string>& args, platform::Files& files, const Console& console,
+              const std::string& programPath) {
   const Arguments parsed = ParseArguments("create", args, 1, {"--main", "--id", "--stub", "-o", "--output"}, {"--keep"});
   ExpectPositional("create", parsed, 1, "one book folder: create DIR --main REL -o OUT");
   CreateOptions options;
@@ -91,13 +93,16 @@ int RunCreate(const std::vector<std::string>& args, platform::Files& files, cons
   if (!output || output->empty()) throw UsageError("create: -o OUT is required");
   options.output = *output;
   options.bookId = ValueOf(parsed, "--id");
-  options.stubProgram = ValueOf(parsed, "--stub");
+  if (const auto stub = ValueOf(parsed, "--stub")) options.stubProgram = ResolveStub(*stub, programPath, files);
   options.keepFiles = parsed.flags.count("--keep") != 0;
 
   const CreateResult result = CreatePackage(options, files);
   console.out << options.output << ": " << result.entryCount << " entries, " << result.fileSize
               << " bytes, book id " << result.bookId << ", main file " << result.mainFile
               << (options.keepFiles ? ", files kept" : "") << '\n';
+  if (options.stubProgram && IsSignedProgram(*options.stubProgram, files))
+    console.err << "bookpack: " << *options.stubProgram << ": the program is signed, and the package appended to it "
+                << "breaks that signature; sign " << options.output << " instead\n";
   return kExitOk;
 }
 
@@ -121,7 +126,11 @@ int RunVerify(const std::vector<std::string>& args, platform::Files& files, cons
   const std::vector<std::string> problems = VerifyPackage(files, path);
   if (problems.empty()) {
     const Package package = ReadPackage(files, path, false);
-    console.out << path << ": OK, " << package.entries.size() << " entries, book id " << Printable(package.bookId) << '\n';
+    console.out << path << ": OK, " << package.entries.size() << " entries, book id " << Printable(package.bookId);
+    if (package.certificates)
+      console.out << ", signed (certificate table of " << package.certificates->size << " bytes at offset "
+                  << package.certificates->offset << ")";
+    console.out << '\n';
     return kExitOk;
   }
   for (const std::string& problem : problems) console.err << "bookpack: " << problem << '\n';
@@ -149,7 +158,8 @@ std::string UsageText() {
          "      Packs every file below DIR into OUT. REL names the book's main file within DIR.\n"
          "      --id      the book id (32 lowercase hex digits); default: derived from the content\n"
          "      --keep    the launcher keeps the unpacked files after the book is closed\n"
-         "      --stub    OUT is a copy of PROGRAM with the package appended (a self-extracting book)\n"
+         "      --stub    OUT is a copy of PROGRAM with the package appended (a self-extracting book);\n"
+         "                \"linux\" or \"windows\" picks the installed Launcher or Launcher.exe\n"
          "  bookpack list FILE\n"
          "      Prints the book id, main file, keep flag, and each entry's size and name.\n"
          "  bookpack verify FILE\n"
@@ -160,7 +170,8 @@ std::string UsageText() {
          "Exit status: 0 on success, 1 for a bad book or package, 2 for bad usage.\n";
 }
 
-int RunBookpack(const std::vector<std::string>& args, platform::Files& files, const Console& console) {
+int RunBookpack(const std::vector<std::string>& args, platform::Files& files, const Console& console,
+                const std::string& programPath) {
   try {
     if (args.empty()) throw UsageError("no command");
     const std::string& command = args[0];
@@ -175,7 +186,7 @@ int RunBookpack(const std::vector<std::string>& args, platform::Files& files, co
       console.out << UsageText();
       return kExitOk;
     }
-    if (command == "create") return RunCreate(args, files, console);
+    if (command == "create") return RunCreate(args, files, console, programPath);
     if (command == "list") return RunList(args, files, console);
     if (command == "verify") return RunVerify(args, files, console);
     if (command == "extract") return RunExtract(args, files, console);

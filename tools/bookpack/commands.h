@@ -20,9 +20,11 @@ struct Console {
   bool errIsTerminal;     // progress is drawn only on a terminal
 };
 
-// Runs one command; args exclude the program name. Never throws: every problem becomes a
+// Runs one command; args exclude the program name. programPath is this bookpack's own file, which
+// "--stub linux|windows" finds the launchers beside. Never throws: every problem becomes a
 // one-line message on console.err ("bookpack: FILE: problem") and a non-zero exit code.
-int RunBookpack(const std::vector<std::string>& args, platform::Files& files, const Console& console);
+int RunBookpack(const std::vector<std::string>& args, platform::Files& files, const Console& console,
+                const std::string& programPath);
 
 // The text printed for --help.
 std::string UsageText();

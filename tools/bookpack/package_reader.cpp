@@ -74,6 +74,7 @@ void ReadHeader(PackageFile& file, Package& package) {
   }
   if (!end) file.Fail("no package trailer within the last " + std::to_string(pkg::kTailWindow) + " bytes");
   package.trailerEnd = static_cast<std::uint64_t>(*end);
+  package.certificates = file.Guarded([&] { return file.Reader().FindCertificateTable(); });
   pkg::HeaderBytes header{};
   const pkg::HeaderRead read = file.Guarded([&] { return file.Reader().ReadHeader(*end, header); });
   if (read.status == pkg::HeaderStatus::NoRoom)

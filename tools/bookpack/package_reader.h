@@ -3,9 +3,11 @@
 // from the end of the file, header in front of it, file table at the header's table offset.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "launcher/package_codec.h"
 #include "platform/files.h"
 
 namespace tessaro::bookpack {
@@ -20,6 +22,9 @@ struct PackageEntry {
 struct Package {
   std::uint64_t fileSize = 0;
   std::uint64_t trailerEnd = 0;    // one past the trailer's last byte
+  // A signed program's signature, which may stand after the package (the book was signed after it
+  // was made).
+  std::optional<launcher::package::CertificateTable> certificates;
   std::uint64_t headerOffset = 0;  // first byte of the 1024-byte header
   std::uint32_t headerMark = 0;
   std::string bookId;        // up to the first NUL, at most 32 bytes

@@ -8,6 +8,7 @@ set -euo pipefail
 launcher=$1 bookpack=$2 samples=$3 wine_run=$4
 [ -x "$bookpack" ] || { echo "no Linux bookpack at $bookpack: skipped"; exit 77; }
 . "$(dirname "$0")/../linux/window_helpers.sh"
+. "$(dirname "$0")/wine_helpers.sh"
 start_display
 [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
 tmp=$(mktemp -d)
@@ -25,25 +26,6 @@ export WINEPREFIX=$prefix WINEDEBUG=-all
 [ -d "$WINEPREFIX/drive_c/windows/system32" ] || "$wine_run" wineboot -i >/dev/null 2>&1 || true
 folder="$prefix/drive_c/ProgramData/Tessaro/SE/$id"
 rm -rf "$folder"
-
-answer_message() {
-  "$wine_run" "$@" & local pid=$!
-  local w=""
-  for _ in $(seq 1 300); do
-    w=$(xdotool search --onlyvisible --name '^Information$' 2>/dev/null | head -1 || true)
-    [ -n "$w" ] && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  [ -n "$w" ] || { kill "$pid" 2>/dev/null || true; fail "no message box from $*"; }
-  for _ in $(seq 1 20); do
-    xdotool windowfocus --sync "$w" 2>/dev/null || true
-    xdotool key Return
-    wait_for_exit "$pid" 1 && return 0
-  done
-  kill "$pid" 2>/dev/null || true
-  fail "$* did not end after its message"
-}
 
 answer_message "$tmp/kept.exe"
 [ -d "$folder" ] || fail "book folder $folder missing"
