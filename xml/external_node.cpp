@@ -3,6 +3,7 @@
 #include "xml/bound_parser.h"
 #include "xml/external_resource.h"
 #include "xml/file_stream.h"
+#include "xml/parser_error.h"
 #include "xml/value_rules.h"
 
 namespace tessaro::xml {
@@ -18,6 +19,10 @@ bool TIcExternalNode::ReadExternal(TXMLStream& stream) {
   if (resource.Found) {
     stream.WriteString(resource.Content);
     return true;
+  }
+  if (resource.NotARegularFile) {
+    throw EIcXMLParserError(FormatMessage(kNotARegularFileMessage, resource.TriedName),
+                            parser.ReaderLine(), parser.ReaderSourceName());
   }
   if (resource.OfferNotFound && parser.OnFileNotFound()) {
     parser.OnFileNotFound()(*this, resource.TriedName);

@@ -95,6 +95,14 @@ void TLexAnalyzer::LoadStream(TXMLStream& stream) {
   FRecentCount = 0;
 }
 
+void TLexAnalyzer::SkipByteOrderMark() {
+  RequireInput();
+  // A half always holds more than three bytes (its data, then zeros), so the test reads no further.
+  if (FPrimary->Position() == -1 &&
+      std::string_view(FPrimary->Ahead(), kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark)
+    FPrimary->Skip(static_cast<int>(kUtf8ByteOrderMark.size()));
+}
+
 void TLexAnalyzer::SaveState(TAnalyzerState& state) const {
   state.PrimaryBuffer = FPrimary;
   state.SecondaryBuffer = FSecondary;

@@ -79,6 +79,10 @@ class TLexAnalyzer {
   // for a UTF-16 byte-order mark. Requires Initialise (or a restored state).
   void LoadStream(TXMLStream& stream);
 
+  // Takes a UTF-8 byte-order mark at the very start of the primary input as read, so the
+  // document begins after it. Nothing else is skipped.
+  void SkipByteOrderMark();
+
   // Copy the state fields out of and into the analyzer. After RestoreState the analyzer reads
   // from the given buffers and table, which must outlive that use.
   void SaveState(TAnalyzerState& state) const;

@@ -17,6 +17,7 @@
 #include "xml/parser_error.h"
 #include "xml/pi.h"
 #include "xml/xml_parser.h"
+#include "xml/xml_parser_driver.h"
 #include "xml/xml_parser_test_support.h"
 
 namespace tessaro::xml {
@@ -72,6 +73,11 @@ const BuildCase kBuildCases[] = {
     {"mixed_content_in_order", "<p>one<b>two</b>three</p>", false,
      "p(\"one\",b(\"two\"),\"three\")"},
     {"keywords_in_any_case", "<?XML version='1.0'?><!doctype a><a/>", false, "!a,a"},
+    // Editors save files with a UTF-8 byte-order mark; only the mark at the very start goes.
+    {"utf8_byte_order_mark_before_the_declaration", "\xEF\xBB\xBF<?xml version=\"1.0\"?><a/>",
+     true, "a"},
+    {"utf8_byte_order_mark_before_the_root", "\xEF\xBB\xBF<a>\xEF\xBB\xBF</a>", false,
+     "a(\"\xEF\xBB\xBF\")"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, ParserBuildTest, ::testing::ValuesIn(kBuildCases),
@@ -360,6 +366,34 @@ TEST(ParserExternalSubsetTest, ExternalDeclarationsComeFirstAndWin) {
       document));
   EXPECT_EQ(Dump(*document), "!a,a(\"external\")");
   EXPECT_EQ(document->doctype()->systemId(), dtd);
+}
+
+TEST(ParserExternalSubsetTest, RelativeIdentifiersAreReadFromTheBaseFolderInAnyLetterCase) {
+  tessaro::test::TempFolder folder;
+  folder.WriteFile("Book.dtd", "<!ENTITY who \"beside\">");
+  TIcXMLParser parser;
+  TExternalAccess access;
+  access.BaseFolder = folder.Path();
+  parser.SetExternalAccess(access);
+  std::unique_ptr<TIcXMLDocument> document;
+  // The identifier is used lower-cased; the file keeps its capital.
+  ASSERT_TRUE(ParseText(parser, "<!DOCTYPE a SYSTEM \"Book.dtd\"><a>&who;</a>", document));
+  EXPECT_EQ(Dump(*document), "!a,a(\"beside\")");
+}
+
+TEST(ParserExternalSubsetTest, ASubsetThatIsNoRegularFileEndsTheParse) {
+  // A pipe or a device could block the reading or never end.
+  test::TOneTextFiles files(std::string("<!ELEMENT a ANY>"));
+  files.regular = false;
+  TIcXMLParser parser;
+  TExternalAccess access;
+  access.Files = &files;
+  parser.SetExternalAccess(access);
+  parser.SetSourceName("book.xml");
+  std::unique_ptr<TIcXMLDocument> document;
+  EXPECT_TRUE(test::RaisesParserError(
+      [&] { ParseText(parser, "<!DOCTYPE a\n SYSTEM \"/run/Pipe\">\n<a/>", document); },
+      "External resource \"/run/pipe\" is not a regular file.", 2, "book.xml"));
 }
 
 TEST(ParserExternalSubsetTest, AMissingSubsetIsOfferedToTheHandler) {
