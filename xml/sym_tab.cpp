@@ -135,11 +135,20 @@ std::uint32_t TSymTab::InternHash(std::string_view text, int code) {
     std::uint64_t word;
     std::memcpy(&word, p + left - 8, 8);
     mix(word);
+  } else if (left >= 4) {
+    // Two overlapping four-byte words cover four to seven bytes without a loop.
+    std::uint32_t head;
+    std::uint32_t tail;
+    std::memcpy(&head, p, 4);
+    std::memcpy(&tail, p + left - 4, 4);
+    mix((static_cast<std::uint64_t>(head) << 32) | tail);
+  } else if (left > 0) {
+    const auto byte = [p](std::size_t i) {
+      return static_cast<std::uint64_t>(static_cast<unsigned char>(p[i]));
+    };
+    mix((byte(0) << 16) | (byte(left / 2) << 8) | byte(left - 1));
   } else {
-    std::uint64_t word = 0;
-    for (std::size_t i = 0; i < left; ++i)
-      word |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
-    mix(word);
+    mix(0);
   }
   const auto folded = static_cast<std::uint32_t>(h >> 32);
   return folded != 0 ? folded : 1;  // never 0, the mark of an empty slot
