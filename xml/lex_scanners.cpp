@@ -61,7 +61,9 @@ constexpr TStopBytes kBodyStops = StopAt(">");
 // --- token setters ---
 
 void TLexAnalyzer::SetScannedToken(std::string_view text, int code) {
-  FToken = FSymTab->InternEntry(text, code);
+  // Names come from a small vocabulary; literals and text are mostly new.
+  FToken = code == kTokName || code == kTokNmtoken ? FSymTab->InternEntry(text, code)
+                                                   : FSymTab->RecentEntry(text, code);
 }
 
 void TLexAnalyzer::SetMarkupToken(std::string_view text, int codeIfNew) {

@@ -186,6 +186,15 @@ TSTEntry TSymTab::InternEntry(std::string_view text, int code) {
   return entry;
 }
 
+TSTEntry TSymTab::RecentEntry(std::string_view text, int code) {
+  if (text.size() > kInternedLength) return InsertEntry(text, code);
+  if (recent_.empty()) recent_.resize(kRecentSlots);
+  TSTEntry& slot = recent_[InternHash(text, code) & (kRecentSlots - 1)];
+  if (slot.Code == code && slot.Handle != kNoHandle && slot.Text == text) return slot;
+  slot = InsertEntry(text, code);
+  return slot;
+}
+
 THandle TSymTab::Find(std::string_view text, bool markupOnly) const {
   const int bucketIndex = Hash(text);
   const TBucket& bucket = buckets_[static_cast<std::size_t>(bucketIndex)];
@@ -240,7 +249,7 @@ std::size_t TSymTab::MemoryUsed() const {
     bytes += bucket.markup.capacity() * sizeof(std::size_t);
   }
   bytes += blocks_.capacity() * sizeof(std::unique_ptr<char[]>);
-  bytes += interned_.capacity() * sizeof(TInterned);
+  bytes += interned_.capacity() * sizeof(TInterned) + recent_.capacity() * sizeof(TSTEntry);
   return bytes + textBytes_;
 }
 

@@ -44,6 +44,11 @@ class TSymTab {
   // kInternedLength (character data, mostly) are inserted without a search.
   static constexpr std::size_t kInternedLength = 64;
   TSTEntry InternEntry(std::string_view text, int code);
+  // As InternEntry, but searching only the spellings seen recently (a few thousand, kept by
+  // hash): for literals and text, which are mostly new, so a search over all would cost a
+  // cache miss per token; those that recur often (the white space between tags, "yes", "en")
+  // are still stored once.
+  TSTEntry RecentEntry(std::string_view text, int code);
 
   // The handle of the first entry whose text equals text, ASCII letter case ignored; -1 when
   // there is none. Searches every entry, scanned texts included.
@@ -125,6 +130,8 @@ class TSymTab {
   void GrowInterned();
   std::vector<TInterned> interned_;
   std::size_t internedCount_ = 0;
+  static constexpr std::size_t kRecentSlots = 4096;
+  std::vector<TSTEntry> recent_;  // RecentEntry's slots, made on first use
 };
 
 }  // namespace tessaro::xml

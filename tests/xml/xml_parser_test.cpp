@@ -13,6 +13,7 @@
 #include "xml/document_type.h"
 #include "xml/dom_exception.h"
 #include "xml/file_stream.h"
+#include "xml/input_buffer.h"
 #include "xml/nesting_limits.h"
 #include "xml/parser_error.h"
 #include "xml/pi.h"
@@ -251,6 +252,26 @@ TEST(ParserNestingTest, MarkupFromAnEntityCountsTheElementsAroundIt) {
   EXPECT_TRUE(test::RaisesParserError([&] { ParseText(parser, text, document); },
                                       "Element \"i\" is nested more than 10000 levels deep.", 1));
 }
+
+// Names, literals and text are taken from the input buffer in place: each byte of a record in
+// turn lies on the end of the buffer's first half, and the tree and the line stay the same.
+class ParserBoundaryTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(ParserBoundaryTest, ARecordAcrossTheFirstHalfEndReadsTheSame) {
+  const std::string record = "<title lang=\"en\">one\ntwo</title>";
+  const std::size_t pad = static_cast<std::size_t>(GetParam());
+  std::string text = "<a x='" + std::string(pad, 'p') + "'>" + record + "<b/></a>";
+  TIcXMLParser parser;
+  std::unique_ptr<TIcXMLDocument> document;
+  ASSERT_TRUE(ParseText(parser, text + "\n<", document));
+  EXPECT_EQ(Dump(*document), "a[x=" + std::string(pad, 'p') + "](title[lang=en](\"one\ntwo\"),b)");
+  // The line is counted once, whichever half holds the line feed.
+  EXPECT_TRUE(test::RaisesParserError([&] { ParseText(parser, text + "\n\nx", document); },
+                                      "Unexpected end of file.", 4));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pads, ParserBoundaryTest,
+                         ::testing::Range(TInputBuffer::kHalfSize - 48, TInputBuffer::kHalfSize - 6));
 
 TEST(ParserSizeTest, ATagWithAHundredThousandAttributesIsReadInLinearTime) {
   // Looking each name up among the tag's earlier ones would take minutes here.
