@@ -21,14 +21,25 @@
 // references, comments, CDATA sections and processing instructions. It is written into a
 // temporary folder before the timing starts and removed at the end.
 //
-// usage: xml_parse_bench [--runs N] [--megabytes M] [--only NAME]
+// Then, when the programs are there, the whole programs as a user runs them: xmlcheck (ours,
+// from this build) against xmllint --noout on the 40 MB document, wall time and peak memory,
+// median of the runs. And, when valgrind is on the PATH, instruction counts (callgrind), which
+// the load of a shared machine does not disturb: the instructions per input byte of each parser
+// (a child's count on a 4 MB document less its count on a one-element document, over the
+// difference in size), and the start-up cost: xmlcheck and xmllint reading a one-element
+// document, whole processes.
+//
+// usage: xml_parse_bench [--runs N] [--megabytes M[,M...]] [--only NAME] [--no-callgrind]
 //        xml_parse_bench --write FILE [--megabytes M]    (only writes the document, to profile)
 //        xml_parse_bench --child NAME FILE                (one parse, as the comparison runs it)
-//   N runs per parser (default 3), the medians are reported; M the document size (default 40);
-//   NAME one of the yardsticks, to compare ours with it alone.
+//   N runs per parser (default 3), the medians are reported; M the document sizes (default 40;
+//   "4,40,160" gives the memory table); NAME one of the yardsticks, to compare ours with it
+//   alone.
 
+#include <algorithm>
 #include <ctime>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -335,8 +346,8 @@ Figures& Measure(std::map<std::string, Figures>& all, const std::string& name,
   return figures;
 }
 
-int Compare(int runs, std::uint64_t megabytes, const std::string& only) {
-  tessaro::bench::WorkFolder work("tessaro-xml-parse-bench");
+int Compare(const tessaro::bench::WorkFolder& work, int runs, std::uint64_t megabytes,
+            const std::string& only) {
   const fs::path document = work.path() / "catalogue.xml";
   WriteDocument(document, megabytes * 1024 * 1024);
   const double size = static_cast<double>(fs::file_size(document)) / (1024.0 * 1024.0);
@@ -381,13 +392,115 @@ int Compare(int runs, std::uint64_t megabytes, const std::string& only) {
   return 0;
 }
 
+// --- whole programs and instruction counts ---
+
+// The program found on the PATH, or "" when there is none.
+std::string OnPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::istringstream folders(path != nullptr ? path : "");
+  for (std::string folder; std::getline(folders, folder, ':');) {
+    const fs::path candidate = fs::path(folder) / program;
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
+  }
+  return {};
+}
+
+// xmlcheck of this build: tools/xmlcheck/ beside bench/.
+std::string OurProgram() {
+  const fs::path program =
+      fs::path(tessaro::bench::SelfPath()).parent_path().parent_path() / "tools/xmlcheck/xmlcheck";
+  return fs::exists(program) ? program.string() : std::string();
+}
+
+// The instructions callgrind counts for the whole run of argv.
+std::uint64_t Instructions(const tessaro::bench::WorkFolder& work, const std::string& valgrind,
+                           std::vector<std::string> argv) {
+  const std::string log = (work.path() / "callgrind.log").string();
+  argv.insert(argv.begin(), {valgrind, "--tool=callgrind", "--log-file=" + log,
+                             "--callgrind-out-file=" + (work.path() / "callgrind.out").string()});
+  tessaro::bench::RunChild(argv, false, true);
+  std::ifstream in(log);
+  const std::string marker = "Collected : ";
+  for (std::string line; std::getline(in, line);) {
+    if (const std::size_t at = line.find(marker); at != std::string::npos)
+      return std::stoull(line.substr(at + marker.size()));
+  }
+  throw std::runtime_error("no instruction count from callgrind for " + argv.back());
+}
+
+void WholePrograms(const tessaro::bench::WorkFolder& work, int runs, std::uint64_t megabytes) {
+  const std::string ours = OurProgram();
+  const std::string xmllint = OnPath("xmllint");
+  if (ours.empty() || xmllint.empty()) {
+    std::printf("whole programs: skipped (xmlcheck of this build or xmllint missing)\n");
+    return;
+  }
+  const fs::path document = work.path() / "catalogue.xml";
+  WriteDocument(document, megabytes * 1024 * 1024);
+  std::vector<double> oursWall, lintWall;
+  std::vector<long> oursPeak, lintPeak;
+  for (int run = 0; run < runs; ++run) {
+    const ChildRun a = RunChild({ours, document.string()});
+    const ChildRun b = RunChild({xmllint, "--noout", document.string()});
+    oursWall.push_back(a.seconds);
+    oursPeak.push_back(a.peakKiB);
+    lintWall.push_back(b.seconds);
+    lintPeak.push_back(b.peakKiB);
+  }
+  std::printf("whole programs on %llu MiB, wall time, median of %d: xmlcheck %.3f s, peak %.1f MiB;"
+              " xmllint --noout %.3f s, peak %.1f MiB; xmlcheck/xmllint: time %.2f, memory %.2f\n",
+              static_cast<unsigned long long>(megabytes), runs, Median(oursWall),
+              static_cast<double>(Median(oursPeak)) / 1024.0, Median(lintWall),
+              static_cast<double>(Median(lintPeak)) / 1024.0, Median(oursWall) / Median(lintWall),
+              static_cast<double>(Median(oursPeak)) / static_cast<double>(Median(lintPeak)));
+}
+
+void InstructionCounts(const tessaro::bench::WorkFolder& work, const std::string& only) {
+  const std::string valgrind = OnPath("valgrind");
+  if (valgrind.empty()) {
+    std::printf("instruction counts: skipped (no valgrind)\n");
+    return;
+  }
+  const fs::path large = work.path() / "catalogue-4.xml";
+  const fs::path tiny = work.path() / "one-element.xml";
+  WriteDocument(large, 4 * 1024 * 1024);
+  std::ofstream(tiny, std::ios::binary) << "<a/>";
+  const double bytes = static_cast<double>(fs::file_size(large) - fs::file_size(tiny));
+  std::printf("instructions (callgrind) per input byte on 4 MiB, start-up excluded:");
+  for (const Parser& parser : Parsers()) {
+    const std::string name = parser.name;
+    if (!only.empty() && name != only && name != "ours") continue;
+    const std::string self = tessaro::bench::SelfPath();
+    const std::uint64_t full = Instructions(work, valgrind, {self, "--child", name, large.string()});
+    const std::uint64_t start = Instructions(work, valgrind, {self, "--child", name, tiny.string()});
+    std::printf("  %s %.1f", name.c_str(), static_cast<double>(full - start) / bytes);
+  }
+  std::printf("\n");
+  const std::string ours = OurProgram();
+  const std::string xmllint = OnPath("xmllint");
+  if (!ours.empty() && !xmllint.empty()) {
+    const std::uint64_t oursStart = Instructions(work, valgrind, {ours, tiny.string()});
+    const std::uint64_t lintStart = Instructions(work, valgrind, {xmllint, "--noout", tiny.string()});
+    const std::uint64_t oursLarge = Instructions(work, valgrind, {ours, large.string()});
+    const std::uint64_t lintLarge = Instructions(work, valgrind, {xmllint, "--noout", large.string()});
+    std::printf("start-up, a one-element document, whole process: xmlcheck %.2f M instructions,"
+                " xmllint --noout %.2f M (ratio %.2f); whole process on 4 MiB: xmlcheck %.1f,"
+                " xmllint %.1f instructions per byte\n",
+                static_cast<double>(oursStart) / 1e6, static_cast<double>(lintStart) / 1e6,
+                static_cast<double>(oursStart) / static_cast<double>(lintStart),
+                static_cast<double>(oursLarge) / static_cast<double>(fs::file_size(large)),
+                static_cast<double>(lintLarge) / static_cast<double>(fs::file_size(large)));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int runs = 3;
-  std::uint64_t megabytes = 40;
+  std::vector<std::uint64_t> sizes;
   std::string only;
   std::string writeTo;
+  bool callgrind = true;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--child" && i + 2 < argc) {
@@ -401,22 +514,37 @@ int main(int argc, char** argv) {
     if (arg == "--runs" && i + 1 < argc) {
       runs = std::max(1, std::atoi(argv[++i]));
     } else if (arg == "--megabytes" && i + 1 < argc) {
-      megabytes = static_cast<std::uint64_t>(std::max(1, std::atoi(argv[++i])));
+      std::istringstream list(argv[++i]);
+      for (std::string size; std::getline(list, size, ',');)
+        sizes.push_back(static_cast<std::uint64_t>(std::max(1, std::atoi(size.c_str()))));
+    } else if (arg == "--no-callgrind") {
+      callgrind = false;
     } else if (arg == "--only" && i + 1 < argc) {
       only = argv[++i];
     } else if (arg == "--write" && i + 1 < argc) {
       writeTo = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: xml_parse_bench [--runs N] [--megabytes M] [--only NAME]\n");
+      std::fprintf(stderr, "usage: xml_parse_bench [--runs N] [--megabytes M[,M...]] "
+                           "[--only NAME] [--no-callgrind]\n");
       return 2;
     }
   }
+  if (sizes.empty()) sizes.push_back(40);
   try {
     if (!writeTo.empty()) {
-      WriteDocument(writeTo, megabytes * 1024 * 1024);
+      WriteDocument(writeTo, sizes.front() * 1024 * 1024);
       return 0;
     }
-    return Compare(runs, megabytes, only);
+    for (const std::uint64_t megabytes : sizes) {
+      // Each size in a folder of its own, gone before the next is written.
+      tessaro::bench::WorkFolder work("tessaro-xml-parse-bench");
+      Compare(work, runs, megabytes, only);
+    }
+    tessaro::bench::WorkFolder work("tessaro-xml-parse-bench");
+    // The programs on 40 MiB (the largest size when all are smaller), as users compare them.
+    WholePrograms(work, runs, std::min<std::uint64_t>(40, *std::max_element(sizes.begin(), sizes.end())));
+    if (callgrind) InstructionCounts(work, only);
+    return 0;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "xml_parse_bench: %s\n", error.what());
     return 1;

@@ -30,6 +30,9 @@ class File {
   virtual std::int64_t Size() = 0;
   // Ends the file at the current position; false on failure.
   virtual bool Truncate() = 0;
+  // True for a file on disk; false for a device, a pipe or a socket, whose reading may block or
+  // never end. Readers of names that come from a document check it before reading.
+  virtual bool IsRegular() { return true; }
 };
 
 enum class FileAccess { Read, Write, ReadWrite };
@@ -65,6 +68,11 @@ class Files {
                                      FileDisposition disposition) = 0;
 
   virtual bool FileExists(const std::string& path) = 0;    // an existing file, not a folder
+  // The path of the existing file that path names when ASCII letter case is ignored in each of
+  // its names, as a file system that ignores case would find it: path itself when it names a
+  // file as written or when no name matches; of several matching names, the first in byte order.
+  // Here, for file systems that ignore case themselves, path as it is.
+  virtual std::string FindIgnoringCase(const std::string& path) { return path; }
   virtual bool FolderExists(const std::string& path) = 0;  // an existing folder (a link to one counts)
   // True when the path itself is a symbolic link (on Windows: any reparse point, junctions included).
   virtual bool IsSymbolicLink(const std::string& path) = 0;

@@ -21,6 +21,13 @@ std::unique_ptr<TUrlDefinition> LoadUrlDefinitions(platform::Files& files, const
   const std::string path = folder + kUrlDefinitionFile;
   if (!files.FileExists(path)) return list;
   xml::TXMLParser parser;
+  // The file is read at every start: nothing it declares is fetched from the network, and its
+  // relative identifiers name files beside it.
+  parser.SetRetrieveInternetURI(false);
+  xml::TExternalAccess access;
+  access.Files = &files;
+  access.BaseFolder = ExtractFileDir(files.Style(), path);
+  parser.SetExternalAccess(access);
   xml::TXMLDocument document;
   try {
     parser.ParseFile(path, document);

@@ -104,6 +104,8 @@ constexpr TEntry kMessages[] = {
     {TXMLMessage::ElementNestingTooDeep, kElementNestingTooDeep.View()},
     // The input and the model's binding to its parser.
     {TXMLMessage::Utf16Refused, "16-bit documents are not supported in this version of XMLParser."},
+    // A device, pipe or socket could block the reading or never end ("%s": the identifier as tried).
+    {TXMLMessage::NotARegularFile, "External resource \"%s\" is not a regular file."},
     {TXMLMessage::ParserNotAssigned,
      "XMLParser component not assigned to XMLDocument. Use TIcXMLDocument.AssignParser method"},
     // Findings of the validation step the parser makes itself.

@@ -58,6 +58,7 @@ enum class TXMLMessage : std::uint8_t {
   ElementNestingTooDeep,
   // The input and the model's binding to its parser.
   Utf16Refused,
+  NotARegularFile,
   ParserNotAssigned,
   // Findings of the validation step the parser makes itself.
   DocumentEmpty,

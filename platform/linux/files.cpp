@@ -6,8 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <vector>
+
+#include "common/ascii_case.h"
 
 namespace tessaro::platform {
 namespace {
@@ -58,6 +62,11 @@ class PosixFile final : public File {
     return pos >= 0 && ::ftruncate(fd_, pos) == 0;
   }
 
+  bool IsRegular() override {
+    struct stat st {};
+    return ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
+  }
+
  private:
   int fd_;
 };
@@ -71,19 +80,50 @@ class PosixFiles final : public Files {
     int flags = O_CLOEXEC;
     flags |= access == FileAccess::Read ? O_RDONLY : access == FileAccess::Write ? O_WRONLY : O_RDWR;
     if (disposition == FileDisposition::CreateAlways) flags |= O_CREAT | O_TRUNC | O_NOFOLLOW;
-    int fd = ::open(path.c_str(), flags, 0644);
+    // Opening a pipe for reading waits for a writer; without waiting, the caller can ask
+    // IsRegular first. Reads from it wait again as usual.
+    const bool readOnly = access == FileAccess::Read;
+    int fd = ::open(path.c_str(), flags | (readOnly ? O_NONBLOCK : 0), 0644);
     if (fd < 0) return nullptr;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
       ::close(fd);
       return nullptr;
     }
+    if (readOnly && !S_ISREG(st.st_mode)) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return std::make_unique<PosixFile>(fd);
   }
 
   bool FileExists(const std::string& path) override {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  }
+
+  std::string FindIgnoringCase(const std::string& path) override {
+    if (path.empty() || FileExists(path)) return path;
+    // Name by name from the start, each taken as written when it exists, else as the folder
+    // lists it in another letter case.
+    std::string found = path[0] == '/' ? "/" : "";
+    std::size_t start = path[0] == '/' ? 1 : 0;
+    while (start <= path.size()) {
+      const std::size_t end = std::min(path.find('/', start), path.size());
+      const std::string name = path.substr(start, end - start);
+      std::string next = found + name;
+      if (!name.empty() && name != "." && name != ".." && !Exists(next)) {
+        std::vector<std::string> matches;
+        DIR* dir = ::opendir(found.empty() ? "." : found.c_str());
+        if (dir == nullptr) return path;
+        while (dirent* e = ::readdir(dir)) {
+          if (EqualsIgnoringAsciiCase(e->d_name, name)) matches.emplace_back(e->d_name);
+        }
+        ::closedir(dir);
+        if (matches.empty()) return path;
+        next = found + *std::min_element(matches.begin(), matches.end());
+      }
+      found = end < path.size() ? next + "/" : next;
+      start = end + 1;
+    }
+    return FileExists(found) ? found : path;
   }
 
   bool FolderExists(const std::string& path) override {
@@ -148,6 +188,11 @@ class PosixFiles final : public Files {
   bool SetCurrentDirectory(const std::string& path) override { return ::chdir(path.c_str()) == 0; }
 
  private:
+  static bool Exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+  }
+
   static std::uint32_t AttributesOf(const std::string& path, const struct stat& st) {
     std::uint32_t a = 0;
     if (S_ISDIR(st.st_mode)) a |= kAttrDirectory;

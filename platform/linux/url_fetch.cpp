@@ -2,25 +2,49 @@
 #include "platform/url_fetch.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <memory>
 
 namespace tessaro::platform {
 namespace {
 
-// libcurl wants its global set-up once per process, before the first handle.
+// libcurl is loaded on the first fetch, not linked: it brings some thirty libraries (TLS,
+// Kerberos, LDAP) whose loading and relocation cost every start of a program five times what
+// reading a small document costs, and most runs fetch nothing.
 class CurlLibrary {
  public:
-  CurlLibrary() : ready_(curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK) {}
+  CurlLibrary() : module_(::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL)) {
+    if (module_ == nullptr) return;
+    ready_ = Bind(globalInit, "curl_global_init") && Bind(globalCleanup, "curl_global_cleanup") &&
+             Bind(easyInit, "curl_easy_init") && Bind(easyCleanup, "curl_easy_cleanup") &&
+             Bind(easySetopt, "curl_easy_setopt") && Bind(easyPerform, "curl_easy_perform") &&
+             globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  }
   ~CurlLibrary() {
-    if (ready_) curl_global_cleanup();
+    if (ready_) globalCleanup();
+    // The module stays loaded: libcurl's dependencies may keep exit handlers in it.
   }
   CurlLibrary(const CurlLibrary&) = delete;
   CurlLibrary& operator=(const CurlLibrary&) = delete;
   bool Ready() const { return ready_; }
 
+  CURLcode (*globalInit)(long) = nullptr;
+  void (*globalCleanup)() = nullptr;
+  CURL* (*easyInit)() = nullptr;
+  void (*easyCleanup)(CURL*) = nullptr;
+  CURLcode (*easySetopt)(CURL*, CURLoption, ...) = nullptr;
+  CURLcode (*easyPerform)(CURL*) = nullptr;
+
  private:
-  bool ready_;
+  template <typename F>
+  bool Bind(F& function, const char* name) {
+    function = reinterpret_cast<F>(::dlsym(module_, name));
+    return function != nullptr;
+  }
+
+  void* module_;
+  bool ready_ = false;
 };
 
 struct Sink {
@@ -47,27 +71,27 @@ class CurlUrlFetcher final : public UrlFetcher {
     bytes.clear();
     static CurlLibrary library;
     if (!library.Ready()) return false;
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl_easy_init(), curl_easy_cleanup);
+    std::unique_ptr<CURL, void (*)(CURL*)> handle(library.easyInit(), library.easyCleanup);
     if (!handle) return false;
     CURL* curl = handle.get();
     Sink sink{&bytes, maxBytes};
     // libcurl sends no User-Agent header unless told to: the empty agent name.
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROXY, "");  // direct access, ignoring *_proxy variables
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,ftp,file");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https,ftp");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, kReadSize);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, kTotalTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Receive);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    if (curl_easy_perform(curl) != CURLE_OK) {
+    library.easySetopt(curl, CURLOPT_URL, url.c_str());
+    library.easySetopt(curl, CURLOPT_PROXY, "");  // direct access, ignoring *_proxy variables
+    library.easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,ftp,file");
+    library.easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https,ftp");
+    library.easySetopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    library.easySetopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
+    library.easySetopt(curl, CURLOPT_FAILONERROR, 1L);
+    library.easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+    library.easySetopt(curl, CURLOPT_BUFFERSIZE, kReadSize);
+    library.easySetopt(curl, CURLOPT_CONNECTTIMEOUT, kTimeoutSeconds);
+    library.easySetopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    library.easySetopt(curl, CURLOPT_LOW_SPEED_TIME, kTimeoutSeconds);
+    library.easySetopt(curl, CURLOPT_TIMEOUT, kTotalTimeoutSeconds);
+    library.easySetopt(curl, CURLOPT_WRITEFUNCTION, Receive);
+    library.easySetopt(curl, CURLOPT_WRITEDATA, &sink);
+    if (library.easyPerform(curl) != CURLE_OK) {
       bytes.clear();
       return false;
     }

@@ -56,6 +56,8 @@ class Win32File final : public File {
 
   bool Truncate() override { return ::SetEndOfFile(handle_) != 0; }
 
+  bool IsRegular() override { return ::GetFileType(handle_) == FILE_TYPE_DISK; }
+
  private:
   HANDLE handle_;
 };

@@ -8,6 +8,10 @@
 
 #include "support/temp_folder.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace tessaro::platform {
 namespace {
 
@@ -117,7 +121,42 @@ TEST(FilesPortTest, CurrentDirectoryChangesAndComesBack) {
   ASSERT_TRUE(files().SetCurrentDirectory(before));
 }
 
+TEST(FilesPortTest, AFileIsFoundByANameInAnotherLetterCase) {
+  TempFolder temp;
+  std::filesystem::create_directory(temp.Path() + "/Sub");
+  const std::string path = temp.WriteFile("Sub/Book.DTD", "x");
+  for (const std::string& asked : {temp.Path() + "/Sub/Book.DTD", temp.Path() + "/sub/book.dtd",
+                                  temp.Path() + "/SUB/BOOK.dtd"}) {
+    auto in = files().Open(files().FindIgnoringCase(asked), FileAccess::Read, FileShare::Read,
+                           FileDisposition::OpenExisting);
+    ASSERT_NE(in, nullptr) << asked;
+    EXPECT_TRUE(in->IsRegular());
+  }
+  EXPECT_EQ(files().FindIgnoringCase(temp.Path() + "/sub/other.dtd"), temp.Path() + "/sub/other.dtd");
+}
+
 #ifndef _WIN32
+TEST(FilesPortTest, ANameMatchingSeveralFilesTakesTheFirstInByteOrder) {
+  TempFolder temp;
+  temp.WriteFile("book.dtd", "lower");
+  temp.WriteFile("Book.dtd", "capital");
+  EXPECT_EQ(files().FindIgnoringCase(temp.Path() + "/BOOK.DTD"), temp.Path() + "/Book.dtd");
+  EXPECT_EQ(files().FindIgnoringCase(temp.Path() + "/book.dtd"), temp.Path() + "/book.dtd");
+}
+
+TEST(FilesPortTest, APipeOpensWithoutWaitingAndIsNoRegularFile) {
+  TempFolder temp;
+  const std::string pipe = temp.Path() + "/pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  // No writer ever comes: opening must not wait for one.
+  auto in = files().Open(pipe, FileAccess::Read, FileShare::Read, FileDisposition::OpenExisting);
+  ASSERT_NE(in, nullptr);
+  EXPECT_FALSE(in->IsRegular());
+  auto device = files().Open("/dev/null", FileAccess::Read, FileShare::Read, FileDisposition::OpenExisting);
+  ASSERT_NE(device, nullptr);
+  EXPECT_FALSE(device->IsRegular());
+}
+
 TEST(FilesPortTest, CreateAlwaysNeverFollowsAPlantedLink) {
   TempFolder temp;
   std::string outside = temp.WriteFile("outside.txt", "precious");

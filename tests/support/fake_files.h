@@ -36,6 +36,7 @@ class GuardedFiles final : public platform::Files {
   }
 
   bool FileExists(const std::string& path) override { return real_.FileExists(path); }
+  std::string FindIgnoringCase(const std::string& path) override { return real_.FindIgnoringCase(path); }
   bool FolderExists(const std::string& path) override { return real_.FolderExists(path); }
   bool IsSymbolicLink(const std::string& path) override { return real_.IsSymbolicLink(path); }
 
@@ -89,6 +90,7 @@ class GuardedFiles final : public platform::Files {
     std::int64_t Seek(std::int64_t offset, platform::SeekOrigin origin) override { return file_->Seek(offset, origin); }
     std::int64_t Size() override { return file_->Size(); }
     bool Truncate() override { return file_->Truncate(); }
+    bool IsRegular() override { return file_->IsRegular(); }
 
    private:
     std::unique_ptr<platform::File> file_;

@@ -23,6 +23,9 @@ class RebasedFiles : public platform::Files {
     return files_.Open(Resolve(path), access, share, disposition);
   }
   bool FileExists(const std::string& path) override { return files_.FileExists(Resolve(path)); }
+  std::string FindIgnoringCase(const std::string& path) override {
+    return files_.FindIgnoringCase(Resolve(path));
+  }
   bool FolderExists(const std::string& path) override {
     return files_.FolderExists(Resolve(path));
   }

@@ -111,6 +111,17 @@ const CheckCase kCheckCases[] = {
      kExitFailure},
     {"file_named_after_the_options_end", {{"-a.xml", "<a/>"}}, {"--", "{-a.xml}"},
      "{-a.xml}: ok\n", kExitOk},
+    // A terminal would act on the escape byte; the high bytes are written as they came too.
+    {"quoted_control_and_high_bytes_are_escaped", {{"a.xml", "<a \x1B/>"}, {"b.xml", "<a></a\xE9>"}},
+     {"{a.xml}", "{b.xml}"},
+     "{a.xml}:1: Illegal occurence of \"\\x1B\"\n"
+     "{b.xml}:1: Start-tag name \"a\" does not match end-tag name \"a\\xE9\"\n",
+     kExitFailure},
+    {"utf8_byte_order_mark", {{"a.xml", "\xEF\xBB\xBF<?xml version='1.0'?><a/>"}}, {"{a.xml}"},
+     "{a.xml}: ok\n", kExitOk},
+    {"relative_subset_beside_the_document",
+     {{"a.xml", "<!DOCTYPE a SYSTEM 'A.dtd'><a/>"}, {"A.dtd", "<!ELEMENT a EMPTY>"}},
+     {"--validate", "{a.xml}"}, "{a.xml}: ok\n", kExitOk},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, XmlcheckTest, ::testing::ValuesIn(kCheckCases),

@@ -51,8 +51,23 @@ INSTANTIATE_TEST_SUITE_P(
                  {"intro|b.pdf|", "intro|a.pdf|"}},
         FileCase{"missing_end_tag", "<definitions><definition id='a' url='a.pdf'/>\n", {}},
         FileCase{"other_root", "<links><definition id='a' url='a.pdf'/></links>", {}},
-        FileCase{"not_xml", "\x01\x02 no markup", {}}),
+        FileCase{"not_xml", "\x01\x02 no markup", {}},
+        // As many editors save it.
+        FileCase{"utf8_byte_order_mark",
+                 "\xEF\xBB\xBF<?xml version='1.0'?><definitions><definition id='a' url='a.pdf'/>"
+                 "</definitions>",
+                 {"a|a.pdf|"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LoadUrlDefinitionsTest, ADocumentTypeBesideTheFileIsRead) {
+  test::TempFolder folder;
+  folder.WriteFile("Links.dtd", "<!ENTITY site \"http://example.com/\">");
+  folder.WriteFile("UrlDefinition.xml",
+                   "<!DOCTYPE definitions SYSTEM \"Links.dtd\">\n"
+                   "<definitions><definition id='a' url='&site;a.pdf'/></definitions>");
+  const auto list = LoadUrlDefinitions(platform::SystemFiles(), folder.Path() + "/");
+  EXPECT_EQ(Entries(list.get()), std::vector<std::string>{"a|http://example.com/a.pdf|"});
+}
 
 TEST(LoadUrlDefinitionsTest, NoFileGivesAnEmptyList) {
   test::TempFolder folder;

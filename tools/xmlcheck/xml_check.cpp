@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <memory>
+#include <string_view>
 
 #include "xml/xml.h"
 
@@ -9,9 +10,27 @@ namespace tessaro::xmlcheck {
 
 namespace {
 
+// A message may quote bytes of the document; control bytes would act on the terminal.
+std::string Printable(std::string_view message) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string text;
+  text.reserve(message.size());
+  for (const char c : message) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F) {
+      text += c;
+    } else {
+      text += "\\x";
+      text += kHex[byte >> 4];
+      text += kHex[byte & 0x0F];
+    }
+  }
+  return text;
+}
+
 std::string Located(const std::string& file, int line, const std::string& message) {
-  if (line <= 0) return file + ": " + message;
-  return file + ":" + std::to_string(line) + ": " + message;
+  if (line <= 0) return file + ": " + Printable(message);
+  return file + ":" + std::to_string(line) + ": " + Printable(message);
 }
 
 }  // namespace
@@ -37,8 +56,9 @@ std::string UsageText() {
          "  --no-format    with --write: no indentation, nested elements start at the left\n"
          "  --help         show this text\n"
          "\n"
-         "External subsets named by a relative system identifier are read relative to the\n"
-         "current directory. The exit code is 0 when every file is ok, 1 when some file is\n"
+         "External subsets and entities named by a relative system identifier are read from\n"
+         "the folder of the document. Control bytes and bytes above 127 that a message quotes\n"
+         "are written as \\xNN. The exit code is 0 when every file is ok, 1 when some file is\n"
          "not, 2 for a wrong command line.\n";
 }
 
@@ -52,6 +72,8 @@ TFileReport CheckFile(const std::string& fileName, const TCheckOptions& options,
     parser.SetRetrieveInternetURI(!options.NoInternet);
     xml::TExternalAccess access;
     access.Files = &files;
+    // A document's relative system identifiers name files beside it, wherever xmlcheck runs.
+    access.BaseFolder = ExtractFileDir(files.Style(), fileName);
     parser.SetExternalAccess(access);
     parser.SetFormatedOutput(!options.NoFormat);
     xml::TXMLDocument document;
@@ -62,14 +84,14 @@ TFileReport CheckFile(const std::string& fileName, const TCheckOptions& options,
       report.Lines.push_back(fileName + ": ok");
     } else {
       for (const std::string& finding : parser.Errors().Messages())
-        report.Lines.push_back(fileName + ": " + finding);
+        report.Lines.push_back(fileName + ": " + Printable(finding));
     }
   } catch (const xml::EIcXMLParserError& error) {
     const std::string& source = error.FileName().empty() ? fileName : error.FileName();
     report.Lines.push_back(Located(source, error.Line(), error.Message()));
   } catch (const std::exception& error) {
     // The file could not be opened, or the model refused a node (EIcDOMException's full text).
-    report.Lines.push_back(fileName + ": " + error.what());
+    report.Lines.push_back(fileName + ": " + Printable(error.what()));
   }
   return report;
 }

@@ -27,7 +27,8 @@ struct TFileReport {
   bool Ok = false;
   // "FILE: ok"; or "FILE:LINE: MESSAGE" ("FILE: MESSAGE" where no line applies) for the error
   // that ended the parse; or one "FILE: MESSAGE" per validation finding. FILE is the name the
-  // error carries (an external subset's own name), else the file checked.
+  // error carries (an external subset's own name), else the file checked. Control bytes and
+  // bytes above 127 in MESSAGE are written as \xNN.
   std::vector<std::string> Lines;
   // With Write, for a document that was read: the text WriteDocument made of it, printed in
   // place of the "ok" line (findings still follow it).

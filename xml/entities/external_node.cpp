@@ -3,6 +3,8 @@
 #include "xml/entities/bound_parser.h"
 #include "xml/entities/external_resource.h"
 #include "xml/input/file_stream.h"
+#include "xml/messages.h"
+#include "xml/parser_error.h"
 #include "xml/entities/value_rules.h"
 
 namespace tessaro::xml {
@@ -18,6 +20,10 @@ bool TIcExternalNode::ReadExternal(TXMLStream& stream) {
   if (resource.Found) {
     stream.WriteString(resource.Content);
     return true;
+  }
+  if (resource.NotARegularFile) {
+    throw EIcXMLParserError(FormatMessage(TXMLMessage::NotARegularFile, resource.TriedName),
+                            parser.ReaderLine(), parser.ReaderSourceName());
   }
   if (resource.OfferNotFound && parser.OnFileNotFound()) {
     parser.OnFileNotFound()(*this, resource.TriedName);

@@ -4,6 +4,7 @@
 
 #include "common/ascii_case.h"
 #include "xml/entities/expansion_limits.h"
+#include "xml/input/encoding.h"
 #include "xml/input/xml_strings.h"
 
 namespace tessaro::xml {
@@ -21,14 +22,29 @@ bool Fetch(const std::string& url, const TExternalAccess& access, std::string& c
   return fetcher.Fetch(url, kMaxExternalResourceSize, content);
 }
 
-// The whole file, or false when it is missing, unreadable or too large.
-bool ReadLocalFile(const std::string& path, const TExternalAccess& access, std::string& content) {
+bool IsRelativePath(PathStyle style, std::string_view path) {
+  return !path.empty() && !IsSeparator(style, path[0]) && ExtractFileDrive(style, path).empty();
+}
+
+// The whole file, or false when it is missing, unreadable, too large or no regular file (then
+// notRegular is set).
+bool ReadLocalFile(const std::string& name, const TExternalAccess& access, std::string& content,
+                   bool& notRegular) {
   platform::Files& files = access.Files ? *access.Files : platform::SystemFiles();
+  // The identifier was lower-cased; the file may not be.
+  const std::string path = files.FindIgnoringCase(
+      !access.BaseFolder.empty() && IsRelativePath(files.Style(), name)
+          ? JoinPath(files.Style(), access.BaseFolder, name)
+          : name);
   if (!files.FileExists(path)) return false;
   std::unique_ptr<platform::File> file =
       files.Open(path, platform::FileAccess::Read, platform::FileShare::Read,
                  platform::FileDisposition::OpenExisting);
   if (!file) return false;
+  if (!file->IsRegular()) {
+    notRegular = true;
+    return false;
+  }
   content.clear();
   // Read in blocks rather than trusting the size: a device or pipe has none and may not end.
   char block[64 * 1024];
@@ -80,13 +96,20 @@ TExternalResource ReadExternalResource(std::string_view publicId, std::string_vi
     systemName = AsciiLowerCase(Trim(systemId));
     if (!systemName.empty()) {
       if (!IsInternetAddress(systemName)) {
-        result.Found = ReadLocalFile(systemName, access, result.Content);
+        result.Found = ReadLocalFile(systemName, access, result.Content, result.NotARegularFile);
+        if (result.NotARegularFile) {
+          result.TriedName = systemName;
+          return result;
+        }
       } else if (!retrieveInternetURI) {
         return result;  // not fetched on purpose: nothing to offer
       } else {
         result.Found = Fetch(systemName, access, result.Content);
       }
     }
+  }
+  if (result.Found && result.Content.starts_with(kUtf8ByteOrderMark)) {
+    result.Content.erase(0, kUtf8ByteOrderMark.size());
   }
   if (!result.Found) {
     result.Content.clear();

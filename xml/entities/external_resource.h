@@ -22,6 +22,8 @@ struct TExternalAccess {
   // None: the machine's own.
   platform::UrlFetcher* Fetcher = nullptr;
   platform::Files* Files = nullptr;
+  // The folder a relative local system identifier is read from; empty: the current folder.
+  std::string BaseFolder;
 };
 
 // The outcome of ReadExternalResource.
@@ -34,6 +36,9 @@ struct TExternalResource {
   // tried, else the public identifier.
   bool OfferNotFound = false;
   std::string TriedName;
+  // The local file exists but is no regular file (Found is then false and nothing is offered);
+  // TriedName holds the system identifier as it was tried.
+  bool NotARegularFile = false;
 };
 
 // The resolver address for a public identifier that is already trimmed and lower-cased: base,
@@ -50,10 +55,13 @@ bool IsInternetAddress(std::string_view systemId);
 // 1. a public identifier (trimmed, lower-cased) is fetched through the resolver when
 //    retrieveInternetURI is on;
 // 2. else a system identifier (trimmed, lower-cased) that is no internet address is a local
-//    file (relative to the current directory) whose whole content is read; an internet address
+//    file (a relative one in access.BaseFolder, else the current directory; a file whose name
+//    differs in letter case only is found too) whose whole content is read, when it is a regular
+//    file (else NotARegularFile); an internet address
 //    is fetched when retrieveInternetURI is on, and with it off nothing is read and nothing is
 //    offered.
-// A resource larger than kMaxExternalResourceSize counts as unreadable. Never throws for
+// A UTF-8 byte-order mark at the start of the content is taken off. A resource larger than
+// kMaxExternalResourceSize counts as unreadable. Never throws for
 // missing or unreadable resources.
 TExternalResource ReadExternalResource(std::string_view publicId, std::string_view systemId,
                                        bool retrieveInternetURI, const TExternalAccess& access);

@@ -23,6 +23,11 @@ std::optional<TEncoding> EncodingFromName(std::string_view name);
 // True when the input starts with FF FE or FE FF.
 bool StartsWithUtf16ByteOrderMark(std::string_view firstBytes);
 
+// The UTF-8 byte-order mark, EF BB BF, which editors write at the start of many files. A
+// document or external resource that starts with it is read from the byte after it; the reader
+// still transcodes nothing.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 // Raised when a document starts with a UTF-16 byte-order mark: a reader error carrying
 // TXMLMessage::Utf16Refused with no line number (0) and no file name.
 class EUtf16Refused : public EIcXMLParserError {

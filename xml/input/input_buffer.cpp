@@ -1,6 +1,7 @@
 #include "xml/input/input_buffer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #include "xml/input/encoding.h"
@@ -24,6 +25,9 @@ void TInputBuffer::Fill(THalf& half) {
     }
   }
   std::fill(half.begin() + static_cast<std::ptrdiff_t>(count), half.end(), '\0');
+  const auto* zero = static_cast<const char*>(std::memchr(half.data(), 0, count));
+  const int end = zero != nullptr ? static_cast<int>(zero - half.data()) : static_cast<int>(count);
+  (&half == first_.get() ? firstZero_ : secondZero_) = end;
 }
 
 void TInputBuffer::LoadStream(TXMLStream& stream) {

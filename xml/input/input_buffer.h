@@ -64,6 +64,21 @@ class TInputBuffer {
                                   : second_->data() + (next - kSecondStart);
   }
   void Skip(int count) { position_ += count; }
+  // The first zero byte at or after Ahead(): where the bytes Ahead() offers end, found without
+  // reading them, so a reader can search them with memchr.
+  const char* AheadEnd() const {
+    const int next = position_ + 1;
+    return next <= kFirstSentinel ? first_->data() + firstZero_ : second_->data() + secondZero_;
+  }
+
+  // The byte the next NextChar returns after a step back (the one stepped back over), without
+  // reading it.
+  char SteppedBackOver() const {
+    const int next = position_ + 1;
+    if (next == kSecondSentinel) return (*first_)[0];
+    if (next == kFirstSentinel) return (*second_)[0];
+    return *Ahead();
+  }
 
   // Moves back one byte, so that the next NextChar returns the byte read last again; steps back
   // across both half boundaries without reading the stream. StepBack(n) is n single steps.
@@ -94,6 +109,9 @@ class TInputBuffer {
   std::unique_ptr<THalf> second_;
   TXMLStream* stream_ = nullptr;
   int position_ = -1;
+  // Index of the first zero byte in each half: the end of its data, or a zero byte of the input.
+  int firstZero_ = 0;
+  int secondZero_ = 0;
   bool reload_ = true;
   TEndHook endHook_;
   TEndHook spareHook_;

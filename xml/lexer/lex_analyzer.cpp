@@ -1,6 +1,7 @@
 #include "xml/lexer/lex_analyzer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -94,6 +95,14 @@ void TLexAnalyzer::LoadStream(TXMLStream& stream) {
   FRecentCount = 0;
 }
 
+void TLexAnalyzer::SkipByteOrderMark() {
+  RequireInput();
+  // A half always holds more than three bytes (its data, then zeros), so the test reads no further.
+  if (FPrimary->Position() == -1 &&
+      std::string_view(FPrimary->Ahead(), kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark)
+    FPrimary->Skip(static_cast<int>(kUtf8ByteOrderMark.size()));
+}
+
 void TLexAnalyzer::SaveState(TAnalyzerState& state) const {
   state.PrimaryBuffer = FPrimary;
   state.SecondaryBuffer = FSecondary;
@@ -148,33 +157,44 @@ char TLexAnalyzer::TakeChar(const char c, const bool switched) {
 }
 
 void TLexAnalyzer::ReadRun(const TStopBytes& stops, std::string& out) {
-  if (FCurrent == nullptr) return;
+  const std::string_view run = TakeRun(stops);
+  out.append(run.data(), run.size());
+}
+
+std::string_view TLexAnalyzer::TakeRun(const TStopBytes& stops) {
+  if (FCurrent == nullptr) return {};
   const char* const begin = FCurrent->Ahead();
   const char* p = begin;
   while (!stops[static_cast<unsigned char>(*p)]) ++p;
   const auto count = static_cast<std::size_t>(p - begin);
-  if (count == 0) return;
+  if (count != 0) TakeBytes(begin, count);
+  return {begin, count};
+}
+
+std::string_view TLexAnalyzer::TakeRunTo(char stop) {
+  if (FCurrent == nullptr) return {};
+  const char* const begin = FCurrent->Ahead();
+  const char* const end = std::max(begin, FCurrent->AheadEnd());
+  const auto* found = static_cast<const char*>(std::memchr(begin, stop, static_cast<std::size_t>(end - begin)));
+  const auto count = static_cast<std::size_t>((found != nullptr ? found : end) - begin);
+  if (count != 0) TakeBytes(begin, count);
+  return {begin, count};
+}
+
+void TLexAnalyzer::TakeBytes(const char* const begin, const std::size_t count) {
+  const char* const p = begin + count;
   FCurrent->Skip(static_cast<int>(count));
-  out.append(begin, count);
   if (ReadingReplacementText()) FSecondaryRead += count;
   FReadSinceSwitch += count;
-  FLine += static_cast<int>(std::count(begin, p, '\n'));
-  // The step-back memory keeps the last bytes read: the run's tail, in one or two pieces.
-  const std::size_t kept = std::min(count, kRecentSize);
-  const char* tail = p - kept;
-  if (kept <= 16) {
-    // Short runs (names, mostly) byte by byte: cheaper than two copies.
-    for (const char* q = tail; q != p; ++q) {
-      FRecent[FRecentEnd] = *q;
-      FRecentEnd = (FRecentEnd + 1) % kRecentSize;
-    }
+  if (count < 16) {
+    for (const char* q = begin; q != p; ++q) FLine += *q == '\n';
   } else {
-    const std::size_t first = std::min(kept, kRecentSize - FRecentEnd);
-    std::copy(tail, tail + first, FRecent.begin() + static_cast<std::ptrdiff_t>(FRecentEnd));
-    std::copy(tail + first, p, FRecent.begin());
-    FRecentEnd = (FRecentEnd + kept) % kRecentSize;
+    for (const char* q = begin; (q = static_cast<const char*>(
+                                     std::memchr(q, '\n', static_cast<std::size_t>(p - q)))) != nullptr;
+         ++q)
+      ++FLine;
   }
-  FRecentCount = std::min(kRecentSize, FRecentCount + kept);
+  FRecentCount = std::min(kRecentSize, FRecentCount + count);
   FCurChar = p[-1];
 }
 
@@ -191,11 +211,8 @@ std::string TLexAnalyzer::ReadChars(int count) {
 void TLexAnalyzer::StepBack(int count) {
   if (FCurrent == nullptr) return;
   for (int i = 0; i < count; ++i) {
-    if (FRecentCount > 0) {
-      FRecentEnd = (FRecentEnd + kRecentSize - 1) % kRecentSize;
-      --FRecentCount;
-      if (FRecent[FRecentEnd] == '\n') --FLine;
-    }
+    const bool counted = FRecentCount > 0;
+    if (counted) --FRecentCount;
     if (FSwitchBehind && FReadSinceSwitch == 0 && FSecondaryRead > 0 && FSecondary != nullptr) {
       // Back over the end of the replacement text: the secondary buffer stands on its end
       // zero; two steps make its last byte the next one read, and reading on switches again.
@@ -204,11 +221,12 @@ void TLexAnalyzer::StepBack(int count) {
       FCurrent = &secondary;
       FSwitchBehind = false;
       --FSecondaryRead;
-      continue;
+    } else {
+      FCurrent->StepBack();
+      if (FReadSinceSwitch > 0) --FReadSinceSwitch;
+      if (ReadingReplacementText() && FSecondaryRead > 0) --FSecondaryRead;
     }
-    FCurrent->StepBack();
-    if (FReadSinceSwitch > 0) --FReadSinceSwitch;
-    if (ReadingReplacementText() && FSecondaryRead > 0) --FSecondaryRead;
+    if (counted && FCurrent->SteppedBackOver() == '\n') --FLine;
   }
 }
 

@@ -79,6 +79,10 @@ class TLexAnalyzer {
   // for a UTF-16 byte-order mark. Requires Initialise (or a restored state).
   void LoadStream(TXMLStream& stream);
 
+  // Takes a UTF-8 byte-order mark at the very start of the primary input as read, so the
+  // document begins after it. Nothing else is skipped.
+  void SkipByteOrderMark();
+
   // Copy the state fields out of and into the analyzer. After RestoreState the analyzer reads
   // from the given buffers and table, which must outlive that use.
   void SaveState(TAnalyzerState& state) const;
@@ -234,10 +238,8 @@ class TLexAnalyzer {
   // ReadChar's bookkeeping for the byte c the current buffer gave (switched: its end hook asked
   // for the other buffer).
   char TakeChar(char c, bool switched);
-  // Keeps c in the step-back memory and counts a line feed.
+  // Counts c among the bytes a step back may un-read, and a line feed.
   void Remember(char c) {
-    FRecent[FRecentEnd] = c;
-    FRecentEnd = (FRecentEnd + 1) % kRecentSize;
     if (FRecentCount < kRecentSize) ++FRecentCount;
     if (c == '\n') ++FLine;
   }
@@ -249,6 +251,8 @@ class TLexAnalyzer {
   void SetScannedToken(std::string_view text, int code);
   void SetMarkupToken(std::string_view text, int codeIfNew);
   void SetSingleCharToken(char c);
+  // The table's own entry of a markup keyword (codes 256 to 276).
+  void SetKeywordToken(int code);
   void SetEndOfInput();
 
   // Reads on while the next byte is not in stops, which must hold the zero byte, and appends
@@ -256,6 +260,14 @@ class TLexAnalyzer {
   // by byte (lines, step-back memory, replacement-text counts), but a run within one buffer half
   // is taken at once. It may stop early at the end of a half, so callers go on with ReadChar.
   void ReadRun(const TStopBytes& stops, std::string& out);
+  // The same run, taken as read and returned in place: the bytes stay valid until the buffer
+  // is read on. TakeRunTo stops at one byte (and the zero byte), searched with memchr.
+  std::string_view TakeRun(const TStopBytes& stops);
+  std::string_view TakeRunTo(char stop);
+  // ReadRun's bookkeeping for count bytes from begin, taken from the current buffer.
+  void TakeBytes(const char* begin, std::size_t count);
+  // The byte ReadChar gave last, in place in the current buffer.
+  const char* LastRead() const { return FCurrent->Ahead() - 1; }
 
   // Sub-scanners; each gets the character already read where it has one.
   void ScanMarkupOpening();
@@ -293,10 +305,10 @@ class TLexAnalyzer {
   std::size_t FReadSinceSwitch = 0;
   bool FSwitchBehind = false;
 
-  // The last bytes read, so that a step back un-counts the line feeds it moves over.
+  // How many of the last bytes read (up to kRecentSize) a step back un-counts the line feeds of;
+  // the bytes themselves are still in the buffers. Bytes read under another analyzer, before a
+  // RestoreState, are not among them.
   static constexpr std::size_t kRecentSize = 64;
-  std::array<char, kRecentSize> FRecent{};
-  std::size_t FRecentEnd = 0;
   std::size_t FRecentCount = 0;
 
   std::string FScratch;  // the text being scanned

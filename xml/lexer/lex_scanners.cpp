@@ -60,7 +60,9 @@ constexpr TStopBytes kBodyStops = StopAt(">");
 // --- token setters ---
 
 void TLexAnalyzer::SetScannedToken(std::string_view text, int code) {
-  FToken = FSymTab->InsertEntry(text, code);
+  // Names come from a small vocabulary; literals and text are mostly new.
+  FToken = code == kTokName || code == kTokNmtoken ? FSymTab->InternEntry(text, code)
+                                                   : FSymTab->RecentEntry(text, code);
 }
 
 void TLexAnalyzer::SetMarkupToken(std::string_view text, int codeIfNew) {
@@ -68,6 +70,8 @@ void TLexAnalyzer::SetMarkupToken(std::string_view text, int codeIfNew) {
   if (entry.Handle == kNoHandle) entry = FSymTab->InsertEntry(text, codeIfNew);
   FToken = entry;
 }
+
+void TLexAnalyzer::SetKeywordToken(int code) { FToken = FSymTab->KeywordEntry(code); }
 
 void TLexAnalyzer::SetSingleCharToken(char c) {
   SetMarkupToken(std::string_view(&c, 1), static_cast<unsigned char>(c));
@@ -145,13 +149,13 @@ void TLexAnalyzer::ScanMarkupOpening() {
         if (e != '\0') text += e;
         Error(FormatMessage(TXMLMessage::WrongCommentDeclaration, text));
       }
-      return SetMarkupToken("<!--", kTokUnknownMarkup);
+      return SetKeywordToken(kTokCommentStart);
     }
     if (d == '[') {
       const std::string six = ReadChars(6);
-      if (SameText(six, "CDATA[")) return SetMarkupToken("<![CDATA[", kTokUnknownMarkup);
+      if (SameText(six, "CDATA[")) return SetKeywordToken(kTokCDataStart);
       StepBack(static_cast<int>(six.size()));
-      return SetMarkupToken("<![", kTokUnknownMarkup);
+      return SetKeywordToken(kTokCondSectStart);
     }
     // A declaration keyword of six, seven or eight letters, in any letter case.
     std::string word;
@@ -167,24 +171,24 @@ void TLexAnalyzer::ScanMarkupOpening() {
       return SetMarkupToken("<!" + word, kTokUnknownMarkup);
     Error(FormatMessage(TXMLMessage::WrongDeclaration, "<!" + word));
   }
-  if (c == '/') return SetMarkupToken("</", kTokUnknownMarkup);
+  if (c == '/') return SetKeywordToken(kTokEndTagOpen);
   if (c == '?') {
     const std::string three = ReadChars(3);
     if (!SameText(three, "xml")) {
       StepBack(static_cast<int>(three.size()));
-      return SetMarkupToken("<?", kTokUnknownMarkup);
+      return SetKeywordToken(kTokPIStart);
     }
     const char next = ReadChar();
     if (IsNameChar(next)) {
       // A target such as xml-stylesheet: a processing instruction, not the XML declaration.
       StepBack(4);
-      return SetMarkupToken("<?", kTokUnknownMarkup);
+      return SetKeywordToken(kTokPIStart);
     }
     // The byte after "xml" (white space, normally) is consumed.
-    return SetMarkupToken("<?xml", kTokUnknownMarkup);
+    return SetKeywordToken(kTokXMLDeclStart);
   }
   if (c != '\0') StepBack();
-  SetMarkupToken("<", kTokUnknownMarkup);
+  SetKeywordToken(kTokStartTagOpen);
 }
 
 void TLexAnalyzer::ScanMarkupEnd(char first) {
@@ -220,6 +224,11 @@ void TLexAnalyzer::ScanMarkupEnd(char first) {
       break;
   }
   if (FRootStarted) FTextMode = true;
+  if (text == ">") return SetKeywordToken(kTokTagClose);
+  if (text == "/>") return SetKeywordToken(kTokEmptyTagClose);
+  if (text == "?>") return SetKeywordToken(kTokPIEnd);
+  if (text == "-->") return SetKeywordToken(kTokCommentEnd);
+  if (text == "]]>") return SetKeywordToken(kTokCDataEnd);
   SetMarkupToken(text, static_cast<unsigned char>(text[0]));
 }
 
@@ -242,7 +251,13 @@ void TLexAnalyzer::ScanKeyword() {
 }
 
 void TLexAnalyzer::ScanLiteral(char quote) {
-  FScratch.clear();
+  // Most literals lie within one buffer half: taken in place, without a copy.
+  const std::string_view run = TakeRunTo(quote);
+  if (run.data() != nullptr && run.data()[run.size()] == quote) {
+    ReadChar();
+    return SetScannedToken(run, kTokLiteral);
+  }
+  FScratch.assign(run.data(), run.size());
   const TStopBytes& stops = quote == '"' ? kQuoteStops : kApostropheStops;
   for (;;) {
     ReadRun(stops, FScratch);
@@ -255,7 +270,16 @@ void TLexAnalyzer::ScanLiteral(char quote) {
 }
 
 void TLexAnalyzer::ScanName(char first, int code) {
+  const char* const start = FCurrent != nullptr ? LastRead() : nullptr;
+  const std::string_view run = TakeRun(kNameStops);
+  if (start != nullptr && *start == first && start + 1 == run.data() &&
+      run.data()[run.size()] != '\0') {
+    // The name and the byte after it lie in this half: the name is taken in place.
+    FCurChar = run.data()[run.size()];
+    return SetScannedToken(std::string_view(start, run.size() + 1), code);
+  }
   FScratch.assign(1, first);
+  FScratch.append(run.data(), run.size());
   for (;;) {
     ReadRun(kNameStops, FScratch);
     const char c = ReadChar();
@@ -269,7 +293,15 @@ void TLexAnalyzer::ScanName(char first, int code) {
 }
 
 void TLexAnalyzer::ScanCharData(char first) {
+  const char* const start = FCurrent != nullptr ? LastRead() : nullptr;
+  const std::string_view run = TakeRunTo('<');
+  if (start != nullptr && *start == first && start + 1 == run.data() &&
+      run.data()[run.size()] == '<') {
+    FCurChar = '<';
+    return SetScannedToken(std::string_view(start, run.size() + 1), kTokText);
+  }
   FScratch.assign(1, first);
+  FScratch.append(run.data(), run.size());
   for (;;) {
     ReadRun(kCharDataStops, FScratch);
     const char c = ReadChar();

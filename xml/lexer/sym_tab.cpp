@@ -42,7 +42,11 @@ void TSymTab::TBucket::Append(const TRecord& record) {
 }
 
 TSymTab::TSymTab() : buckets_(kBucketCount) {
-  for (const TKeyword& keyword : kKeywords) Insert(keyword.text, keyword.code);
+  for (const TKeyword& keyword : kKeywords) {
+    const TSTEntry entry = InsertEntry(keyword.text, keyword.code);
+    if (keyword.code >= kTokCommentStart && keyword.code <= kTokNotationDecl)
+      keywords_[static_cast<std::size_t>(keyword.code - kTokCommentStart)] = entry;
+  }
 }
 
 TSymTab::~TSymTab() = default;
@@ -100,6 +104,86 @@ TSTEntry TSymTab::InsertEntry(std::string_view text, int code) {
                   static_cast<THandle>(bucketIndex) + 256 * static_cast<THandle>(position)};
 }
 
+std::uint32_t TSymTab::InternHash(std::string_view text, int code) {
+  // Eight bytes at a time; the last word overlaps the one before it rather than being padded.
+  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+  std::uint64_t h = (static_cast<std::uint64_t>(text.size()) << 32) ^
+                    static_cast<std::uint32_t>(code);
+  const char* p = text.data();
+  std::size_t left = text.size();
+  const auto mix = [&h](std::uint64_t word) {
+    h = (h ^ word) * kMultiplier;
+    h ^= h >> 29;
+  };
+  if (left >= 8) {
+    for (; left > 8; p += 8, left -= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, 8);
+      mix(word);
+    }
+    std::uint64_t word;
+    std::memcpy(&word, p + left - 8, 8);
+    mix(word);
+  } else if (left >= 4) {
+    // Two overlapping four-byte words cover four to seven bytes without a loop.
+    std::uint32_t head;
+    std::uint32_t tail;
+    std::memcpy(&head, p, 4);
+    std::memcpy(&tail, p + left - 4, 4);
+    mix((static_cast<std::uint64_t>(head) << 32) | tail);
+  } else if (left > 0) {
+    const auto byte = [p](std::size_t i) {
+      return static_cast<std::uint64_t>(static_cast<unsigned char>(p[i]));
+    };
+    mix((byte(0) << 16) | (byte(left / 2) << 8) | byte(left - 1));
+  } else {
+    mix(0);
+  }
+  const auto folded = static_cast<std::uint32_t>(h >> 32);
+  return folded != 0 ? folded : 1;  // never 0, the mark of an empty slot
+}
+
+void TSymTab::GrowInterned() {
+  std::vector<TInterned> old(interned_.empty() ? 1024 : interned_.size() * 2);
+  old.swap(interned_);
+  const std::size_t mask = interned_.size() - 1;
+  for (const TInterned& slot : old) {
+    if (slot.hash == 0) continue;
+    std::size_t i = slot.hash & mask;
+    while (interned_[i].hash != 0) i = (i + 1) & mask;
+    interned_[i] = slot;
+  }
+}
+
+TSTEntry TSymTab::InternEntry(std::string_view text, int code) {
+  if (text.size() > kInternedLength) return InsertEntry(text, code);
+  if (2 * (internedCount_ + 1) > interned_.size()) GrowInterned();
+  const std::uint32_t hash = InternHash(text, code);
+  const std::size_t mask = interned_.size() - 1;
+  std::size_t i = hash & mask;
+  for (; interned_[i].hash != 0; i = (i + 1) & mask) {
+    if (interned_[i].hash != hash) continue;
+    const TSTEntry entry = Entry(interned_[i].handle);
+    if (entry.Code == code && entry.Text == text) return entry;
+  }
+  const TSTEntry entry = InsertEntry(text, code);
+  // A handle beyond 32 bits (billions of entries) is simply not indexed.
+  if (entry.Handle <= static_cast<THandle>(UINT32_MAX)) {
+    interned_[i] = TInterned{hash, static_cast<std::uint32_t>(entry.Handle)};
+    ++internedCount_;
+  }
+  return entry;
+}
+
+TSTEntry TSymTab::RecentEntry(std::string_view text, int code) {
+  if (text.size() > kInternedLength) return InsertEntry(text, code);
+  if (recent_.empty()) recent_.resize(kRecentSlots);
+  TSTEntry& slot = recent_[InternHash(text, code) & (kRecentSlots - 1)];
+  if (slot.Code == code && slot.Handle != kNoHandle && slot.Text == text) return slot;
+  slot = InsertEntry(text, code);
+  return slot;
+}
+
 THandle TSymTab::Find(std::string_view text, bool markupOnly) const {
   const int bucketIndex = Hash(text);
   const TBucket& bucket = buckets_[static_cast<std::size_t>(bucketIndex)];
@@ -154,6 +238,7 @@ std::size_t TSymTab::MemoryUsed() const {
     bytes += bucket.markup.capacity() * sizeof(std::size_t);
   }
   bytes += blocks_.capacity() * sizeof(std::unique_ptr<char[]>);
+  bytes += interned_.capacity() * sizeof(TInterned) + recent_.capacity() * sizeof(TSTEntry);
   return bytes + textBytes_;
 }
 

@@ -37,6 +37,18 @@ class TSymTab {
   THandle Insert(std::string_view text, int code);
   // Insert, returning the new entry as a token (Entry of the handle).
   TSTEntry InsertEntry(std::string_view text, int code);
+  // The entry of a scanned text: the entry added earlier for the same bytes (letter case
+  // counting) and code when there is one, else InsertEntry. A document repeats its names,
+  // attribute values and the white space between its tags over and over; each spelling is stored
+  // once, so the table grows with the document's vocabulary, not its length. Texts longer than
+  // kInternedLength (character data, mostly) are inserted without a search.
+  static constexpr std::size_t kInternedLength = 64;
+  TSTEntry InternEntry(std::string_view text, int code);
+  // As InternEntry, but searching only the spellings seen recently (a few thousand, kept by
+  // hash): for literals and text, which are mostly new, so a search over all would cost a
+  // cache miss per token; those that recur often (the white space between tags, "yes", "en")
+  // are still stored once.
+  TSTEntry RecentEntry(std::string_view text, int code);
 
   // The handle of the first entry whose text equals text, ASCII letter case ignored; -1 when
   // there is none. Searches every entry, scanned texts included.
@@ -51,6 +63,12 @@ class TSymTab {
   // for the same few texts all the time ("<", ">", "</", "="), so texts of up to three bytes are
   // remembered once found: the first match never changes, as entries are only ever appended.
   TSTEntry MarkupEntry(std::string_view text) const;
+
+  // The initial entry of a markup keyword's code (kTokCommentStart to kTokNotationDecl), as
+  // LookupMarkup of its text finds it: the scanners' commonest tokens without a search.
+  TSTEntry KeywordEntry(int code) const {
+    return keywords_[static_cast<std::size_t>(code - kTokCommentStart)];
+  }
 
   // The entry of a handle as a token. A handle that this table did not give yields the
   // end-of-input token (empty text, code 400, handle -1).
@@ -87,6 +105,7 @@ class TSymTab {
   THandle Find(std::string_view text, bool markupOnly) const;
 
   std::vector<TBucket> buckets_;
+  std::array<TSTEntry, kTokNotationDecl - kTokCommentStart + 1> keywords_{};
   // One remembered markup entry per bucket: its text's bytes and length packed, 0 for none.
   struct TRemembered {
     std::uint32_t key = 0;
@@ -100,6 +119,19 @@ class TSymTab {
   std::size_t blockFree_ = 0;   // bytes left in it
   std::size_t textBytes_ = 0;   // bytes of all blocks
   std::size_t count_ = 0;
+
+  // InternEntry's index over the entries it may give again: open addressing, a power of two
+  // slots, at most half of them used; eight bytes a slot, so a text seen once costs little more.
+  struct TInterned {
+    std::uint32_t hash = 0;    // 0: an empty slot
+    std::uint32_t handle = 0;
+  };
+  static std::uint32_t InternHash(std::string_view text, int code);
+  void GrowInterned();
+  std::vector<TInterned> interned_;
+  std::size_t internedCount_ = 0;
+  static constexpr std::size_t kRecentSlots = 4096;
+  std::vector<TSTEntry> recent_;  // RecentEntry's slots, made on first use
 };
 
 }  // namespace tessaro::xml

@@ -78,6 +78,8 @@ bool TIcXMLParser::Read(TXMLStream& stream, TIcXMLDocument& document) {
   try {
     Initialise();
     LoadStream(stream);
+    // An entity's text is not a file: a mark in it was already taken off when it was read.
+    if (FParseMode == TParseMode::Document) SkipByteOrderMark();
     SetRootStarted(false);
     SetTextMode(false);
     if (FParseMode == TParseMode::Document) {

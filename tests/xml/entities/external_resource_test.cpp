@@ -117,6 +117,18 @@ TEST(ReadExternalResourceLimitTest, FetchesAreBoundedAndOversizedFilesRefused) {
   EXPECT_TRUE(result.OfferNotFound);
 }
 
+TEST(ReadExternalResourceTest, AUtf8ByteOrderMarkIsTakenOff) {
+  tessaro::test::TempFolder folder;
+  const std::string path = folder.WriteFile("marked.dtd", "\xEF\xBB\xBF<!ELEMENT a ANY>");
+  test::TFakeFetcher fetcher;
+  fetcher.resources["http://example.com/marked.dtd"] = "\xEF\xBB\xBF<!ELEMENT b ANY>";
+  TExternalAccess access;
+  access.Fetcher = &fetcher;
+  EXPECT_EQ(ReadExternalResource("", path, false, access).Content, "<!ELEMENT a ANY>");
+  EXPECT_EQ(ReadExternalResource("", "http://example.com/marked.dtd", true, access).Content,
+            "<!ELEMENT b ANY>");
+}
+
 TEST(ReadExternalResourceLimitTest, FolderIsNoFile) {
   tessaro::test::TempFolder folder;
   TExternalAccess access;

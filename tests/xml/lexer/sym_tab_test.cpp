@@ -127,6 +127,45 @@ TEST(SymTabTest, TextsStayInPlaceAsTheTableGrows) {
   EXPECT_EQ(table.Entry(table.Lookup(longText)).Text.size(), longText.size());
 }
 
+TEST(SymTabTest, InternGivesTheEarlierEntryOfTheSameBytesAndCode) {
+  TSymTab table;
+  const TSTEntry name = table.InternEntry("book", kTokName);
+  EXPECT_EQ(table.InternEntry("book", kTokName).Handle, name.Handle);
+  // Another letter case or another code is another entry; the lookup still finds the first.
+  EXPECT_NE(table.InternEntry("Book", kTokName).Handle, name.Handle);
+  const TSTEntry literal = table.InternEntry("book", kTokLiteral);
+  EXPECT_NE(literal.Handle, name.Handle);
+  EXPECT_EQ(literal.Code, kTokLiteral);
+  EXPECT_EQ(table.Lookup("BOOK"), name.Handle);
+  const std::string text(TSymTab::kInternedLength + 1, 't');
+  EXPECT_NE(table.InternEntry(text, kTokText).Handle, table.InternEntry(text, kTokText).Handle);
+  EXPECT_EQ(table.Count(), 29u + 5u);
+}
+
+TEST(SymTabTest, RecentGivesTheEntryOfARecentSpelling) {
+  TSymTab table;
+  const TSTEntry blank = table.RecentEntry("\n    ", kTokText);
+  table.RecentEntry("yes", kTokLiteral);
+  EXPECT_EQ(table.RecentEntry("\n    ", kTokText).Handle, blank.Handle);
+  EXPECT_NE(table.RecentEntry("\n    ", kTokLiteral).Handle, blank.Handle);
+  EXPECT_EQ(table.Count(), 29u + 3u);
+}
+
+TEST(SymTabTest, RepeatedSpellingsAddNoMemory) {
+  TSymTab table;
+  for (int i = 0; i < 1000; ++i) {
+    table.InternEntry("name" + std::to_string(i % 100), kTokName);
+    table.RecentEntry(" ", kTokText);
+  }
+  const std::size_t used = table.MemoryUsed();
+  for (int i = 0; i < 100000; ++i) {
+    table.InternEntry("name" + std::to_string(i % 100), kTokName);
+    table.RecentEntry(" ", kTokText);
+  }
+  EXPECT_EQ(table.MemoryUsed(), used);
+  EXPECT_EQ(table.Count(), 29u + 101u);
+}
+
 TEST(SymTabTest, ForeignHandlesGiveTheEndToken) {
   TSymTab table;
   for (const THandle handle : {THandle{-1}, THandle{250}, THandle{60 + 256 * 7}}) {

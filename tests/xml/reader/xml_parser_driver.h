@@ -29,6 +29,9 @@ class TOneTextFiles final : public platform::Files {
  public:
   explicit TOneTextFiles(std::optional<std::string> content) : content_(std::move(content)) {}
 
+  // Whether the files are regular files; false makes each a device.
+  bool regular = true;
+
   PathStyle Style() const override { return PathStyle::Posix; }
   std::unique_ptr<platform::File> Open(const std::string&, platform::FileAccess access,
                                        platform::FileShare,
@@ -36,7 +39,7 @@ class TOneTextFiles final : public platform::Files {
     if (!content_ || access != platform::FileAccess::Read ||
         disposition != platform::FileDisposition::OpenExisting)
       return nullptr;
-    return std::make_unique<TTextFile>(*content_);
+    return std::make_unique<TTextFile>(*content_, regular);
   }
   bool FileExists(const std::string&) override { return content_.has_value(); }
   bool FolderExists(const std::string&) override { return false; }
@@ -56,7 +59,8 @@ class TOneTextFiles final : public platform::Files {
  private:
   class TTextFile final : public platform::File {
    public:
-    explicit TTextFile(const std::string& text) : text_(text) {}
+    TTextFile(const std::string& text, bool regular) : text_(text), regular_(regular) {}
+    bool IsRegular() override { return regular_; }
     std::size_t Read(void* buffer, std::size_t size) override {
       const std::size_t count = std::min(size, text_.size() - std::min(position_, text_.size()));
       if (count > 0) std::memcpy(buffer, text_.data() + position_, count);
@@ -77,6 +81,7 @@ class TOneTextFiles final : public platform::Files {
 
    private:
     const std::string& text_;
+    bool regular_;
     std::size_t position_ = 0;
   };
 

@@ -13,11 +13,13 @@
 #include "xml/dtd/document_type.h"
 #include "xml/dom/dom_exception.h"
 #include "xml/input/file_stream.h"
+#include "xml/input/input_buffer.h"
 #include "xml/limits.h"
 #include "xml/messages.h"
 #include "xml/parser_error.h"
 #include "xml/dom/pi.h"
 #include "xml/reader/xml_parser.h"
+#include "xml/reader/xml_parser_driver.h"
 #include "xml/reader/xml_parser_test_support.h"
 
 namespace tessaro::xml {
@@ -73,6 +75,11 @@ const BuildCase kBuildCases[] = {
     {"mixed_content_in_order", "<p>one<b>two</b>three</p>", false,
      "p(\"one\",b(\"two\"),\"three\")"},
     {"keywords_in_any_case", "<?XML version='1.0'?><!doctype a><a/>", false, "!a,a"},
+    // Editors save files with a UTF-8 byte-order mark; only the mark at the very start goes.
+    {"utf8_byte_order_mark_before_the_declaration", "\xEF\xBB\xBF<?xml version=\"1.0\"?><a/>",
+     true, "a"},
+    {"utf8_byte_order_mark_before_the_root", "\xEF\xBB\xBF<a>\xEF\xBB\xBF</a>", false,
+     "a(\"\xEF\xBB\xBF\")"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, ParserBuildTest, ::testing::ValuesIn(kBuildCases),
@@ -247,6 +254,26 @@ TEST(ParserNestingTest, MarkupFromAnEntityCountsTheElementsAroundIt) {
                                       "Element \"i\" is nested more than 10000 levels deep.", 1));
 }
 
+// Names, literals and text are taken from the input buffer in place: each byte of a record in
+// turn lies on the end of the buffer's first half, and the tree and the line stay the same.
+class ParserBoundaryTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(ParserBoundaryTest, ARecordAcrossTheFirstHalfEndReadsTheSame) {
+  const std::string record = "<title lang=\"en\">one\ntwo</title>";
+  const std::size_t pad = static_cast<std::size_t>(GetParam());
+  std::string text = "<a x='" + std::string(pad, 'p') + "'>" + record + "<b/></a>";
+  TIcXMLParser parser;
+  std::unique_ptr<TIcXMLDocument> document;
+  ASSERT_TRUE(ParseText(parser, text + "\n<", document));
+  EXPECT_EQ(Dump(*document), "a[x=" + std::string(pad, 'p') + "](title[lang=en](\"one\ntwo\"),b)");
+  // The line is counted once, whichever half holds the line feed.
+  EXPECT_TRUE(test::RaisesParserError([&] { ParseText(parser, text + "\n\nx", document); },
+                                      "Unexpected end of file.", 4));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pads, ParserBoundaryTest,
+                         ::testing::Range(TInputBuffer::kHalfSize - 48, TInputBuffer::kHalfSize - 6));
+
 TEST(ParserSizeTest, ATagWithAHundredThousandAttributesIsReadInLinearTime) {
   // Looking each name up among the tag's earlier ones would take minutes here.
   std::string text = "<a";
@@ -361,6 +388,34 @@ TEST(ParserExternalSubsetTest, ExternalDeclarationsComeFirstAndWin) {
       document));
   EXPECT_EQ(Dump(*document), "!a,a(\"external\")");
   EXPECT_EQ(document->doctype()->systemId(), dtd);
+}
+
+TEST(ParserExternalSubsetTest, RelativeIdentifiersAreReadFromTheBaseFolderInAnyLetterCase) {
+  tessaro::test::TempFolder folder;
+  folder.WriteFile("Book.dtd", "<!ENTITY who \"beside\">");
+  TIcXMLParser parser;
+  TExternalAccess access;
+  access.BaseFolder = folder.Path();
+  parser.SetExternalAccess(access);
+  std::unique_ptr<TIcXMLDocument> document;
+  // The identifier is used lower-cased; the file keeps its capital.
+  ASSERT_TRUE(ParseText(parser, "<!DOCTYPE a SYSTEM \"Book.dtd\"><a>&who;</a>", document));
+  EXPECT_EQ(Dump(*document), "!a,a(\"beside\")");
+}
+
+TEST(ParserExternalSubsetTest, ASubsetThatIsNoRegularFileEndsTheParse) {
+  // A pipe or a device could block the reading or never end.
+  test::TOneTextFiles files(std::string("<!ELEMENT a ANY>"));
+  files.regular = false;
+  TIcXMLParser parser;
+  TExternalAccess access;
+  access.Files = &files;
+  parser.SetExternalAccess(access);
+  parser.SetSourceName("book.xml");
+  std::unique_ptr<TIcXMLDocument> document;
+  EXPECT_TRUE(test::RaisesParserError(
+      [&] { ParseText(parser, "<!DOCTYPE a\n SYSTEM \"/run/Pipe\">\n<a/>", document); },
+      "External resource \"/run/pipe\" is not a regular file.", 2, "book.xml"));
 }
 
 TEST(ParserExternalSubsetTest, AMissingSubsetIsOfferedToTheHandler) {
