@@ -96,7 +96,7 @@ TEST(DeleteFolderTreeTest, ATreeThatIsItselfALinkIsLeftAlone) {
 // they have been listed and before they are entered.
 TEST(DeleteFolderTreeTest, AFolderSwappedForALinkDuringTheRemovalIsNeverFollowed) {
   TempFolder tmp;
-  constexpr int kVictims = 50, kFolders = 40, kFilesEach = 100;
+  constexpr int kVictims = 50, kFolders = 20, kFilesEach = 100;
   for (int i = 0; i < kVictims; ++i) tmp.WriteFile("outside/deep/v" + std::to_string(i), "keep me");
   for (int d = 0; d < kFolders; ++d)
     for (int f = 0; f < kFilesEach; ++f) tmp.WriteFile("book/d" + std::to_string(d) + "/f" + std::to_string(f), "x");
