@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <random>
-#include <set>
 #include <utility>
 
 #include "common/paths.h"
@@ -16,45 +14,31 @@ constexpr char kRecordTitle[] = "tessaro unpacked";
 constexpr char kTimeField[] = "time ";
 constexpr char kFileField[] = "file ";
 
-std::string RandomSuffix() {
-  std::random_device random;
-  const std::uint64_t value = (std::uint64_t{random()} << 32) ^ random();
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string text;
-  for (int shift = 60; shift >= 0; shift -= 4) text += kHex[(value >> shift) & 0xF];
-  return text;
-}
-
-// The path of a relative name below folder, or "" when the name could leave it or passes through
-// a link (a record is a file anybody with access to the cache could have changed).
-std::string PathBelow(platform::Files& files, const std::string& folder, const std::string& name) {
-  std::vector<std::string> components;
-  if (!SplitBookEntryName(files.Style(), name, components)) return {};
-  std::string path = folder;
-  for (const std::string& component : components) {
-    path = JoinPath(files.Style(), path, component);
-    if (files.IsSymbolicLink(path) && &component != &components.back()) return {};
-  }
-  return path;
-}
-
 // Deletes the named files below folder, then the folders between them and folder that are then
-// empty, deepest first. folder itself stays.
+// empty, deepest first. folder itself stays. Each name is walked from the open book folder without
+// following links: a record is a file anybody with access to the cache could have changed, and the
+// folders on the way could be swapped while this runs.
 void RemoveUnpacked(platform::Files& files, const std::string& folder, const std::vector<std::string>& names) {
-  std::set<std::string> parents;
+  const std::unique_ptr<platform::Folder> book = OpenFolderItself(files, folder);
+  if (!book) return;
   for (const std::string& name : names) {
-    const std::string path = PathBelow(files, folder, name);
-    if (path.empty()) continue;
-    ClearFileAttributes(files, path, platform::kAttrReadOnly);
-    files.DeleteFile(path);
-    for (std::string parent = ExtractFileDir(files.Style(), path); parent.size() > folder.size();
-         parent = ExtractFileDir(files.Style(), parent))
-      parents.insert(parent);
+    std::vector<std::string> components;
+    if (!SplitBookEntryName(files.Style(), name, components)) continue;
+    std::vector<std::unique_ptr<platform::Folder>> chain;
+    platform::Folder* at = book.get();
+    for (std::size_t i = 0; at && i + 1 < components.size(); ++i) {
+      chain.push_back(at->OpenFolder(components[i]));
+      at = chain.back().get();
+    }
+    if (!at) continue;
+    at->DeleteFile(components.back());
+    // A folder that still holds something simply fails to go.
+    while (!chain.empty()) {
+      chain.pop_back();
+      platform::Folder& parent = chain.empty() ? *book : *chain.back();
+      parent.RemoveFolder(components[chain.size()]);
+    }
   }
-  std::vector<std::string> deepestFirst(parents.begin(), parents.end());
-  std::sort(deepestFirst.begin(), deepestFirst.end(),
-            [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
-  for (const std::string& parent : deepestFirst) files.RemoveFolder(parent);
 }
 
 struct LaunchRecord {
@@ -112,7 +96,7 @@ void BookFolderLife::BookFolderReady(const std::string& folder) {
     if (!hold_) ForceFolders(files_, folder_);
   }
   if (!keep_()) {
-    journalPath_ = JoinPath(files_.Style(), folder_, std::string(kJournalPrefix) + RandomSuffix());
+    journalPath_ = JoinPath(files_.Style(), folder_, RandomEntryName(kJournalPrefix));
     journal_ = files_.Open(journalPath_, platform::FileAccess::Write, platform::FileShare::Read,
                            platform::FileDisposition::CreateAlways);
     Record(std::string(kRecordTitle) + "\n" + kTimeField + std::to_string(now_) + "\n");

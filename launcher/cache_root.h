@@ -1,6 +1,7 @@
 #pragma once
 // Where books are unpacked: the first writable one of the machine's well-known folders.
 
+#include <memory>
 #include <string>
 
 #include "platform/files.h"
@@ -21,8 +22,9 @@ std::string GetTempFolderPath(platform::Places& places);
 // current drive (Linux: of the file system).
 std::string ProbeFolderPath(platform::Files& files, const std::string& root);
 
-// True when the probe folder can be created below root; the probe folder is removed again.
-// Never throws: any error counts as a failed probe.
+// True when the probe folder can be created below root and the Tessaro folders already there (if
+// any) can be trusted: no link, and nothing another user could change (platform::Folder::IsPrivate);
+// the probe folder is removed again. Never throws: any error counts as a failed probe.
 bool ProbeCacheRoot(platform::Files& files, const std::string& root);
 
 // The cache root, which ends in "<sep>Tessaro<sep>SE": the first candidate that passes the probe
@@ -30,5 +32,14 @@ bool ProbeCacheRoot(platform::Files& files, const std::string& root);
 // else the user's documents without a check. Never fails. A candidate that ends in a separator
 // is joined as it is (the path then holds a doubled separator).
 std::string GetCacheRoot(platform::Files& files, platform::Places& places);
+
+// How OpenBookFolder ended.
+enum class BookFolderOpening { Opened, Unsafe, CannotCreate };
+
+// Opens the folder bookId below cacheRoot (as GetCacheRoot gives it), creating what is missing of
+// Tessaro, SE and the book's folder one folder at a time, each opened without following a link.
+// Unsafe: a link stands on the way, or one of them is a folder another user could change.
+std::unique_ptr<platform::Folder> OpenBookFolder(platform::Files& files, const std::string& cacheRoot,
+                                                 const std::string& bookId, BookFolderOpening& opening);
 
 }  // namespace tessaro::launcher

@@ -109,10 +109,15 @@ bool TExtractBook::ExtractAll() {
   const std::string& bookId = header.bookId;
   const PathStyle style = files_.Style();
   if (!IsSafeBookId(style, bookId)) return Fail(ExtractFailure::UnsafeName);
-  const std::string bookFolder = JoinPath(style, GetCacheRoot(files_, places_), bookId);
+  const std::string cacheRoot = GetCacheRoot(files_, places_);
+  const std::string bookFolder = JoinPath(style, cacheRoot, bookId);
   if (files_.IsSymbolicLink(bookFolder)) return Fail(ExtractFailure::Link);
   FBookFolder = bookFolder;
-  ForceFolders(files_, FBookFolder);
+  BookFolderOpening opening = BookFolderOpening::CannotCreate;
+  bookFolder_ = OpenBookFolder(files_, cacheRoot, bookId, opening);
+  ResetOnExit closeBookFolder(bookFolder_);
+  if (opening == BookFolderOpening::Unsafe) return Fail(ExtractFailure::Link);
+  if (!bookFolder_) throw Failed(ExtractFailure::CannotWrite, "Cannot create folder " + FBookFolder);
   if (observer_) observer_->BookFolderReady(FBookFolder);
 
   FProgress = progressFactory_();
@@ -149,11 +154,23 @@ bool TExtractBook::ExtractEntry() {
     throw Failed(ExtractFailure::Truncated, "Entry " + name + " runs past the end of " + FSourceFile);
   if (PathHasLink(components)) return Fail(ExtractFailure::Link);
 
+  // Each folder on the way is opened from the one above it, so none can be swapped for a link
+  // between the check above and the write.
   std::string target = FBookFolder;
-  for (const std::string& component : components) target = JoinPath(style, target, component);
-  ForceFolders(files_, ExtractFileDir(style, target));
+  std::vector<std::unique_ptr<platform::Folder>> opened;
+  platform::Folder* at = bookFolder_.get();
+  for (std::size_t i = 0; i + 1 < components.size(); ++i) {
+    target = JoinPath(style, target, components[i]);
+    opened.push_back(ForceSubFolder(*at, components[i]));
+    if (!opened.back()) {
+      if (files_.IsSymbolicLink(target)) return Fail(ExtractFailure::Link);
+      throw Failed(ExtractFailure::CannotWrite, "Cannot create folder " + target);
+    }
+    at = opened.back().get();
+  }
+  target = JoinPath(style, target, components.back());
   if (observer_) observer_->FileUnpacking(target);
-  CopyData(target, frame.dataLength);
+  CopyData(*at, components.back(), target, frame.dataLength);
   return true;
 }
 
@@ -169,10 +186,29 @@ bool TExtractBook::PathHasLink(const std::vector<std::string>& components) const
   return false;
 }
 
-void TExtractBook::CopyData(const std::string& target, std::int64_t length) {
-  std::unique_ptr<platform::File> out =
-      files_.Open(target, platform::FileAccess::Write, platform::FileShare::None, platform::FileDisposition::CreateAlways);
+void TExtractBook::CopyData(platform::Folder& folder, const std::string& name, const std::string& target,
+                            std::int64_t length) {
+  // A new file under a name nobody could plant in advance: nothing that stands at the target (a
+  // hard link to someone's file, a FIFO, a device) is ever opened.
+  std::string part;
+  std::unique_ptr<platform::File> out;
+  for (int attempt = 0; attempt < 3 && !out; ++attempt) {
+    part = RandomEntryName(".tessaro-part-");
+    out = folder.CreateNewFile(part);
+  }
   if (!out) throw Failed(ExtractFailure::CannotWrite, "Cannot create file " + target);
+  // The part goes again when anything stops the copy: a full disk, a package cut short.
+  struct RemovePart {
+    platform::Folder& folder;
+    const std::string& part;
+    std::unique_ptr<platform::File>& out;
+    bool done = false;
+    ~RemovePart() {
+      if (done) return;
+      out.reset();
+      folder.DeleteFile(part);
+    }
+  } removePart{folder, part, out};
   while (length > 0) {
     const auto chunk = static_cast<std::size_t>(std::min<std::int64_t>(length, static_cast<std::int64_t>(copyBuffer_.size())));
     reader_->ReadExact(copyBuffer_.data(), chunk);
@@ -180,6 +216,9 @@ void TExtractBook::CopyData(const std::string& target, std::int64_t length) {
       throw Failed(ExtractFailure::CannotWrite, "Cannot write file " + target);
     length -= static_cast<std::int64_t>(chunk);
   }
+  out.reset();  // closed before the rename, which Windows needs
+  if (!folder.Rename(part, name)) throw Failed(ExtractFailure::CannotWrite, "Cannot create file " + target);
+  removePart.done = true;
 }
 
 std::string TExtractBook::MainFilePath() const {

@@ -70,11 +70,14 @@ class TExtractBook {
   // book folder. True only when all entries were written. False, without an error, when the file
   // holds no package (no trailer within the last 8,000 bytes, a header size other than 1024), the
   // table's count differs from the header's, the book id is not a safe folder name, an entry has a
-  // data length below 1 or an unsafe name, a symbolic link stands in the book folder where a file or
-  // folder is to go, or the user aborts between entries. Entries written before a failure stay.
+  // data length below 1 or an unsafe name, a symbolic link stands where a file or folder is to go
+  // (from the cache root down) or a Tessaro folder could be changed by another user, or the user
+  // aborts between entries. Entries written before a failure stay. The folders are opened one at a
+  // time without following links, and each file is written under a new name and then renamed over
+  // the target, so whatever stood there (a hard link, a FIFO) is replaced, never written through.
   // Throws ExtractError when the file can't be opened, when a field or an entry's data runs past
   // the end of the file (nothing is written for that entry), or when a target file can't be
-  // created or fully written. The file is closed and the dialog destroyed in every case.
+  // created or fully written (the part written is removed; an earlier file of that name stays). The file is closed and the dialog destroyed in every case.
   bool Extract(const std::string& sourceFile);
 
   // The book folder joined with the main file name; "" when there is no book folder yet or the
@@ -106,13 +109,14 @@ class TExtractBook {
   bool Fail(ExtractFailure failure);  // records why, returns false
   ExtractError Failed(ExtractFailure failure, const std::string& message);
   bool PathHasLink(const std::vector<std::string>& components) const;
-  void CopyData(const std::string& target, std::int64_t length);
+  void CopyData(platform::Folder& folder, const std::string& name, const std::string& target, std::int64_t length);
 
   platform::Files& files_;
   platform::Places& places_;
   platform::ProgressFactory progressFactory_;
 
   std::unique_ptr<platform::File> FStream;
+  std::unique_ptr<platform::Folder> bookFolder_;  // open only during ExtractAll
   std::string FBookFolder;
   std::string FSourceFile;
   std::string FBookId;

@@ -2,8 +2,10 @@
 // Creating and removing the folders of the book cache.
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "platform/files.h"
 
@@ -23,11 +25,25 @@ bool ForceFolders(platform::Files& files, const std::string& path);
 
 // Removes folder with its files and sub-folders, depth first, as far as it can. Files and folders
 // that can't be deleted are left; sub-folders marked hidden or system are not entered, so they and
-// the folders above them remain. Read-only files are deleted. A symbolic link is removed as a link
-// and never followed; when folder itself is a link, nothing is touched. The current directory is
+// the folders above them remain. Read-only files are deleted. The walk goes through open folders
+// (platform::Folder), so a symbolic link is removed as a link and never followed, even one swapped
+// in for a sub-folder while the walk runs; when folder itself is a link, nothing is touched. A tree
+// deeper than the folders the process can hold open at once is removed only down to that depth.
+// The current directory is
 // moved to each folder's parent while it is removed and put back afterwards when it still exists;
 // throws FolderError when either change fails.
 void DeleteFolderTree(platform::Files& files, const std::string& folder);
+
+// The folder at path itself, never the target of a link standing there; nullptr when it is
+// missing, no folder, a link, or the file system has no folder handles.
+std::unique_ptr<platform::Folder> OpenFolderItself(platform::Files& files, const std::string& path);
+
+// The sub-folder name of parent, created when missing; nullptr when it can't be created or a link
+// or file stands at that name.
+std::unique_ptr<platform::Folder> ForceSubFolder(platform::Folder& parent, const std::string& name);
+
+// prefix followed by 16 random hexadecimal digits: a name nobody can have picked in advance.
+std::string RandomEntryName(std::string_view prefix);
 
 // Deletes every entry of folder (hidden and system ones too) as a file, clearing the read-only bit
 // first. Entries that are folders fail to delete and stay.

@@ -55,6 +55,31 @@ struct FolderEntry {
   std::uint32_t attributes;  // FileAttribute bits
 };
 
+// An open folder. Every name is one entry of this folder (no separators), and no call ever follows a
+// symbolic link (Windows: a reparse point) that stands at that name: while a folder is open, its
+// entries can't be redirected elsewhere by swapping a folder on the way for a link.
+class Folder {
+ public:
+  virtual ~Folder() = default;
+  // The entries, as Files::List lists them (links without the directory bit).
+  virtual std::vector<FolderEntry> List(bool includeHiddenAndSystem) = 0;
+  // The sub-folder of that name; nullptr when it is missing, is no folder or is a link.
+  virtual std::unique_ptr<Folder> OpenFolder(const std::string& name) = 0;
+  virtual bool CreateFolder(const std::string& name) = 0;  // false when it can't (or exists)
+  // Removes the entry as a file, read-only ones too; a link is removed as the link itself. False
+  // for folders and when it can't.
+  virtual bool DeleteFile(const std::string& name) = 0;
+  virtual bool RemoveFolder(const std::string& name) = 0;  // an empty sub-folder; false when it can't
+  // Creates a regular file that did not exist before, for writing only; nullptr when anything
+  // (a file, a link, a FIFO, a device) already has the name, or it can't be created.
+  virtual std::unique_ptr<File> CreateNewFile(const std::string& name) = 0;
+  // Renames an entry over another of this folder, replacing a file (not a folder) of that name.
+  virtual bool Rename(const std::string& from, const std::string& to) = 0;
+  // True when nobody but this user can change what the folder holds: it belongs to this user and
+  // others may not write to it (Linux). Windows folders answer through their own access lists: true.
+  virtual bool IsPrivate() = 0;
+};
+
 class Files {
  public:
   virtual ~Files() = default;
@@ -90,6 +115,11 @@ class Files {
   // skips them). Symbolic links (Windows: reparse points) are listed without the directory bit, so
   // walks never enter them.
   virtual std::vector<FolderEntry> List(const std::string& folder, bool includeHiddenAndSystem) = 0;
+
+  // Opens the folder at path, following links on the way as the system does (the trusted start of
+  // a walk through Folder). nullptr when it is no folder or can't be opened, and always for file
+  // systems without folder handles.
+  virtual std::unique_ptr<Folder> OpenFolder(const std::string& /*path*/) { return nullptr; }
 
   virtual std::string CurrentDirectory() = 0;
   virtual bool SetCurrentDirectory(const std::string& path) = 0;

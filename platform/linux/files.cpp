@@ -71,6 +71,85 @@ class PosixFile final : public File {
   int fd_;
 };
 
+std::uint32_t AttributesOf(const std::string& name, const struct stat& st) {
+  std::uint32_t a = 0;
+  if (S_ISDIR(st.st_mode)) a |= kAttrDirectory;
+  if (!(st.st_mode & S_IWUSR)) a |= kAttrReadOnly;
+  if (!name.empty() && name[0] == '.') a |= kAttrHidden;
+  if (a == 0) a = kAttrNormal;
+  return a;
+}
+
+// A folder held by its descriptor; every call works relative to it with AT_SYMLINK_NOFOLLOW or
+// O_NOFOLLOW, so a swapped entry is never followed.
+class PosixFolder final : public Folder {
+ public:
+  explicit PosixFolder(int fd) : fd_(fd) {}
+  ~PosixFolder() override { ::close(fd_); }
+  PosixFolder(const PosixFolder&) = delete;
+  PosixFolder& operator=(const PosixFolder&) = delete;
+
+  static std::unique_ptr<Folder> Open(int at, const char* name, int extraFlags) {
+    const int fd = ::openat(at, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | extraFlags);
+    if (fd < 0) return nullptr;
+    return std::make_unique<PosixFolder>(fd);
+  }
+
+  std::vector<FolderEntry> List(bool includeHiddenAndSystem) override {
+    std::vector<FolderEntry> entries;
+    const int fd = ::dup(fd_);
+    if (fd < 0) return entries;
+    DIR* dir = ::fdopendir(fd);
+    if (dir == nullptr) {
+      ::close(fd);
+      return entries;
+    }
+    ::rewinddir(dir);
+    while (dirent* e = ::readdir(dir)) {
+      std::string name = e->d_name;
+      if (name == "." || name == "..") continue;
+      struct stat st {};
+      if (::fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      const std::uint32_t attributes = AttributesOf(name, st);
+      if (!includeHiddenAndSystem && (attributes & (kAttrHidden | kAttrSystem))) continue;
+      entries.push_back({std::move(name), attributes});
+    }
+    ::closedir(dir);
+    return entries;
+  }
+
+  std::unique_ptr<Folder> OpenFolder(const std::string& name) override {
+    return Open(fd_, name.c_str(), O_NOFOLLOW);
+  }
+
+  bool CreateFolder(const std::string& name) override { return ::mkdirat(fd_, name.c_str(), 0755) == 0; }
+
+  bool DeleteFile(const std::string& name) override { return ::unlinkat(fd_, name.c_str(), 0) == 0; }
+
+  bool RemoveFolder(const std::string& name) override { return ::unlinkat(fd_, name.c_str(), AT_REMOVEDIR) == 0; }
+
+  std::unique_ptr<File> CreateNewFile(const std::string& name) override {
+    const int fd = ::openat(fd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return nullptr;
+    return std::make_unique<PosixFile>(fd);
+  }
+
+  bool Rename(const std::string& from, const std::string& to) override {
+    struct stat st {};
+    // rename() would also put an empty folder in place of another one.
+    if (::fstatat(fd_, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode)) return false;
+    return ::renameat(fd_, from.c_str(), fd_, to.c_str()) == 0;
+  }
+
+  bool IsPrivate() override {
+    struct stat st {};
+    return ::fstat(fd_, &st) == 0 && st.st_uid == ::geteuid() && !(st.st_mode & S_IWOTH);
+  }
+
+ private:
+  int fd_;
+};
+
 class PosixFiles final : public Files {
  public:
   PathStyle Style() const override { return PathStyle::Posix; }
@@ -148,7 +227,7 @@ class PosixFiles final : public Files {
   std::optional<std::uint32_t> GetAttributes(const std::string& path) override {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) return std::nullopt;
-    return AttributesOf(path, st);
+    return AttributesOf(ExtractFileName(PathStyle::Posix, path), st);
   }
 
   bool SetAttributes(const std::string& path, std::uint32_t attributes) override {
@@ -172,12 +251,16 @@ class PosixFiles final : public Files {
       struct stat st {};
       std::string full = JoinPath(PathStyle::Posix, folder, name);
       if (::lstat(full.c_str(), &st) != 0) continue;
-      std::uint32_t attributes = AttributesOf(full, st);
+      std::uint32_t attributes = AttributesOf(name, st);
       if (!includeHiddenAndSystem && (attributes & (kAttrHidden | kAttrSystem))) continue;
       entries.push_back({std::move(name), attributes});
     }
     ::closedir(dir);
     return entries;
+  }
+
+  std::unique_ptr<Folder> OpenFolder(const std::string& path) override {
+    return PosixFolder::Open(AT_FDCWD, path.c_str(), 0);
   }
 
   std::string CurrentDirectory() override {
@@ -191,16 +274,6 @@ class PosixFiles final : public Files {
   static bool Exists(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
-  }
-
-  static std::uint32_t AttributesOf(const std::string& path, const struct stat& st) {
-    std::uint32_t a = 0;
-    if (S_ISDIR(st.st_mode)) a |= kAttrDirectory;
-    if (!(st.st_mode & S_IWUSR)) a |= kAttrReadOnly;
-    std::string name = ExtractFileName(PathStyle::Posix, path);
-    if (!name.empty() && name[0] == '.') a |= kAttrHidden;
-    if (a == 0) a = kAttrNormal;
-    return a;
   }
 };
 

@@ -7,6 +7,7 @@
 #undef SetCurrentDirectory
 
 #include <algorithm>
+#include <utility>
 
 namespace tessaro::platform {
 namespace {
@@ -62,6 +63,117 @@ class Win32File final : public File {
   HANDLE handle_;
 };
 
+// Opens path itself, never the target of a reparse point standing there. A folder opened without
+// delete sharing can't be renamed or removed while the handle is open, so paths through it stay
+// where they were.
+HANDLE OpenEntry(const std::string& path, DWORD access, DWORD share) {
+  return ::CreateFileA(path.c_str(), access, share, nullptr, OPEN_EXISTING,
+                       FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+}
+
+bool IsPlainFolder(HANDLE handle) {
+  BY_HANDLE_FILE_INFORMATION info;
+  return ::GetFileInformationByHandle(handle, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+         !(info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+std::vector<FolderEntry> ListFolder(const std::string& folder, bool includeHiddenAndSystem) {
+  std::vector<FolderEntry> entries;
+  WIN32_FIND_DATAA data;
+  HANDLE h = ::FindFirstFileA(JoinPath(PathStyle::Windows, folder, "*.*").c_str(), &data);
+  if (h == INVALID_HANDLE_VALUE) return entries;
+  do {
+    std::string name = data.cFileName;
+    if (name == "." || name == "..") continue;
+    if (!includeHiddenAndSystem && (data.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)))
+      continue;
+    std::uint32_t attributes = data.dwFileAttributes;
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) attributes &= ~std::uint32_t{FILE_ATTRIBUTE_DIRECTORY};
+    entries.push_back({std::move(name), attributes});
+  } while (::FindNextFileA(h, &data));
+  ::FindClose(h);
+  return entries;
+}
+
+// Deletes the entry the handle is open on (a reparse point as itself), read-only or not.
+bool DeleteByHandle(HANDLE handle) {
+  FILE_BASIC_INFO basic{};
+  if (::GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic) &&
+      (basic.FileAttributes & FILE_ATTRIBUTE_READONLY)) {
+    basic.FileAttributes &= ~DWORD{FILE_ATTRIBUTE_READONLY};
+    if (basic.FileAttributes == 0) basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+    ::SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic);
+  }
+  FILE_DISPOSITION_INFO disposition{TRUE};  // its one member is renamed by the DeleteFile macro
+  return ::SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition) != 0;
+}
+
+class Win32Folder final : public Folder {
+ public:
+  Win32Folder(std::string path, HANDLE handle) : path_(std::move(path)), handle_(handle) {}
+  ~Win32Folder() override { ::CloseHandle(handle_); }
+  Win32Folder(const Win32Folder&) = delete;
+  Win32Folder& operator=(const Win32Folder&) = delete;
+
+  static std::unique_ptr<Folder> Open(const std::string& path, bool followLinks) {
+    HANDLE h = followLinks ? ::CreateFileA(path.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)
+                           : OpenEntry(path, FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE);
+    if (h == INVALID_HANDLE_VALUE) return nullptr;
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool folder = ::GetFileInformationByHandle(h, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    if (!folder || (!followLinks && !IsPlainFolder(h))) {
+      ::CloseHandle(h);
+      return nullptr;
+    }
+    return std::make_unique<Win32Folder>(path, h);
+  }
+
+  std::vector<FolderEntry> List(bool includeHiddenAndSystem) override {
+    return ListFolder(path_, includeHiddenAndSystem);
+  }
+
+  std::unique_ptr<Folder> OpenFolder(const std::string& name) override { return Open(Below(name), false); }
+
+  bool CreateFolder(const std::string& name) override { return ::CreateDirectoryA(Below(name).c_str(), nullptr) != 0; }
+
+  bool DeleteFile(const std::string& name) override { return DeleteEntry(name, false); }
+  bool RemoveFolder(const std::string& name) override { return DeleteEntry(name, true); }
+
+  std::unique_ptr<File> CreateNewFile(const std::string& name) override {
+    HANDLE h = ::CreateFileA(Below(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return nullptr;
+    return std::make_unique<Win32File>(h);
+  }
+
+  bool Rename(const std::string& from, const std::string& to) override {
+    const DWORD a = ::GetFileAttributesA(Below(to).c_str());
+    if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY)) return false;
+    return ::MoveFileExA(Below(from).c_str(), Below(to).c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+  }
+
+  bool IsPrivate() override { return true; }
+
+ private:
+  std::string Below(const std::string& name) const { return JoinPath(PathStyle::Windows, path_, name); }
+
+  // A reparse point counts as a file here: it is removed as itself, never entered.
+  bool DeleteEntry(const std::string& name, bool folder) {
+    HANDLE h = OpenEntry(Below(name), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION info;
+    bool deleted = false;
+    if (::GetFileInformationByHandle(h, &info) && folder == IsPlainFolder(h)) deleted = DeleteByHandle(h);
+    ::CloseHandle(h);
+    return deleted;
+  }
+
+  std::string path_;
+  HANDLE handle_;
+};
+
 class Win32Files final : public Files {
  public:
   PathStyle Style() const override { return PathStyle::Windows; }
@@ -111,22 +223,10 @@ class Win32Files final : public Files {
   }
 
   std::vector<FolderEntry> List(const std::string& folder, bool includeHiddenAndSystem) override {
-    std::vector<FolderEntry> entries;
-    WIN32_FIND_DATAA data;
-    HANDLE h = ::FindFirstFileA(JoinPath(PathStyle::Windows, folder, "*.*").c_str(), &data);
-    if (h == INVALID_HANDLE_VALUE) return entries;
-    do {
-      std::string name = data.cFileName;
-      if (name == "." || name == "..") continue;
-      if (!includeHiddenAndSystem && (data.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)))
-        continue;
-      std::uint32_t attributes = data.dwFileAttributes;
-      if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) attributes &= ~std::uint32_t{FILE_ATTRIBUTE_DIRECTORY};
-      entries.push_back({std::move(name), attributes});
-    } while (::FindNextFileA(h, &data));
-    ::FindClose(h);
-    return entries;
+    return ListFolder(folder, includeHiddenAndSystem);
   }
+
+  std::unique_ptr<Folder> OpenFolder(const std::string& path) override { return Win32Folder::Open(path, true); }
 
   std::string CurrentDirectory() override {
     char buffer[MAX_PATH + 1];

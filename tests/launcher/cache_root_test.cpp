@@ -75,6 +75,42 @@ TEST(CacheRootTest, ATemporaryFolderEndingInASeparatorIsJoinedAsItIs) {
   EXPECT_EQ(GetCacheRoot(files, places), tmp.Path() + sep + sep + "Tessaro" + sep + "SE");
 }
 
+#ifndef _WIN32
+// In a temporary folder all users share, another user may have made the Tessaro folder first.
+class UntrustedTessaroTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(UntrustedTessaroTest, MakesTheCandidateUnusable) {
+  TempFolder tmp;
+  const std::string kind = GetParam();
+  fs::create_directories(tmp / "common");
+  fs::create_directories(tmp / "temp");
+  if (kind == "writable by others") {
+    fs::create_directories(tmp / "common/Tessaro/SE");
+    fs::permissions(tmp / "common/Tessaro", fs::perms::others_write, fs::perm_options::add);
+  } else if (kind == "SE writable by others") {
+    fs::create_directories(tmp / "common/Tessaro/SE");
+    fs::permissions(tmp / "common/Tessaro/SE", fs::perms::others_write, fs::perm_options::add);
+  } else {
+    fs::create_directories(tmp / "elsewhere");
+    fs::create_directory_symlink(tmp / "elsewhere", tmp / "common/Tessaro");
+  }
+  FakePlaces places;
+  places.commonAppData = tmp / "common";
+  places.temp = tmp / "temp";
+  EXPECT_FALSE(ProbeCacheRoot(platform::SystemFiles(), places.commonAppData));
+  EXPECT_EQ(GetCacheRoot(platform::SystemFiles(), places), tmp / "temp/Tessaro/SE");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, UntrustedTessaroTest,
+                         ::testing::Values("writable by others", "SE writable by others", "a link"),
+                         [](const auto& info) {
+                           std::string s = info.param;
+                           for (char& ch : s)
+                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return s;
+                         });
+#endif
+
 TEST(CacheRootTest, AProbeWhoseRemovalRaisesFails) {
   TempFolder tmp;
   test::GuardedFiles files(platform::SystemFiles());

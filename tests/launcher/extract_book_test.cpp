@@ -11,6 +11,10 @@
 #include "support/package_writer.h"
 #include "support/temp_folder.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace tessaro::launcher {
 namespace {
 
@@ -196,6 +200,16 @@ TEST_F(ExtractFixture, AFullDiskRaises) {
   EXPECT_EQ(Unpack(TwoPages()), Outcome::Raised);
 }
 
+// The file cut short goes, and a file of that name from an earlier launch is not spoilt.
+TEST_F(ExtractFixture, AFileCutShortByAFullDiskIsRemoved) {
+  tmp_.WriteFile("cache/Tessaro/SE/0123456789abcdef0123456789abcdef/start.html", "earlier");
+  files_.writeBudget = 5;
+  EXPECT_EQ(Unpack(TwoPages()), Outcome::Raised);
+  EXPECT_EQ(Read("start.html"), "earlier");
+  for (const auto& entry : fs::recursive_directory_iterator(BookPath("")))
+    EXPECT_EQ(entry.path().filename().string().rfind(".tessaro-part-", 0), std::string::npos) << entry.path();
+}
+
 TEST_F(ExtractFixture, ZeroEntriesGiveAnEmptyBookFolder) {
   PackageLayout layout;
   ASSERT_EQ(Unpack(layout), Outcome::Unpacked);
@@ -345,6 +359,35 @@ TEST_P(PlantedLinkTest, IsNeverFollowed) {
   EXPECT_EQ(TempFolder::ReadFile(outside), "precious");
   book_.DiscardBookFolder();
   EXPECT_EQ(TempFolder::ReadFile(outside), "precious");
+}
+
+// A hard link to someone's file or a FIFO planted at a target is replaced, never written through
+// or opened (a FIFO would block the extraction for good).
+class PlantedEntryTest : public ExtractFixture, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PlantedEntryTest, IsReplacedAndNeverWrittenThrough) {
+  const std::string victim = tmp_.WriteFile("cache/victim.txt", "precious");
+  fs::create_directories(BookPath(""));
+  if (std::string(GetParam()) == "hard link") {
+    fs::create_hard_link(victim, BookPath("start.html"));
+  } else {
+    ASSERT_EQ(::mkfifo(BookPath("start.html").c_str(), 0644), 0);
+  }
+  ASSERT_EQ(Unpack(TwoPages()), Outcome::Unpacked);
+  EXPECT_EQ(Read("start.html"), "<html>start</html>");
+  EXPECT_EQ(TempFolder::ReadFile(victim), "precious");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PlantedEntryTest, ::testing::Values("hard link", "FIFO"),
+                         [](const auto& info) { return Label(info.param); });
+
+// Above the book folder: a link for Tessaro or SE would carry the book elsewhere.
+TEST_F(ExtractFixture, ALinkAboveTheBookFolderIsNeverFollowed) {
+  fs::create_directories(tmp_ / "elsewhere");
+  fs::create_directories(tmp_ / "cache/Tessaro");
+  fs::create_directory_symlink(tmp_ / "elsewhere", tmp_ / "cache/Tessaro/SE");
+  EXPECT_NE(Unpack(TwoPages()), Outcome::Unpacked);
+  EXPECT_TRUE(fs::is_empty(tmp_ / "elsewhere"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, PlantedLinkTest, ::testing::Values("start.html", "pages", "book folder"),

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 #include "platform/files.h"
 #include "support/fake_files.h"
@@ -89,6 +91,30 @@ TEST(DeleteFolderTreeTest, ATreeThatIsItselfALinkIsLeftAlone) {
   fs::create_directory_symlink(tmp / "outside", tmp / "book");
   DeleteFolderTree(Real(), tmp / "book");
   EXPECT_EQ(TempFolder::ReadFile(outside), "keep me");
+}
+// A racer swaps the book's sub-folders for links to another folder while the removal runs, after
+// they have been listed and before they are entered.
+TEST(DeleteFolderTreeTest, AFolderSwappedForALinkDuringTheRemovalIsNeverFollowed) {
+  TempFolder tmp;
+  constexpr int kVictims = 50, kFolders = 20, kFilesEach = 100;
+  for (int i = 0; i < kVictims; ++i) tmp.WriteFile("outside/deep/v" + std::to_string(i), "keep me");
+  for (int d = 0; d < kFolders; ++d)
+    for (int f = 0; f < kFilesEach; ++f) tmp.WriteFile("book/d" + std::to_string(d) + "/f" + std::to_string(f), "x");
+  std::atomic<bool> done{false};
+  std::thread racer([&] {
+    for (int round = 0; !done; ++round)
+      for (int d = 0; d < kFolders && !done; ++d) {
+        const std::string sub = tmp / ("book/d" + std::to_string(d));
+        std::error_code ec;
+        fs::rename(sub, tmp / ("moved-" + std::to_string(round) + "-" + std::to_string(d)), ec);
+        if (!ec) fs::create_directory_symlink(tmp / "outside", sub, ec);
+      }
+  });
+  DeleteFolderTree(Real(), tmp / "book");
+  done = true;
+  racer.join();
+  for (int i = 0; i < kVictims; ++i)
+    EXPECT_EQ(TempFolder::ReadFile(tmp / ("outside/deep/v" + std::to_string(i))), "keep me") << i;
 }
 #endif
 

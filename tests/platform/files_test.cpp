@@ -181,5 +181,70 @@ TEST(FilesPortTest, LinksToFoldersAreListedWithoutTheFolderBit) {
 }
 #endif
 
+// What stands at a name decides whether an open folder creates a new file there; nothing that
+// exists is opened, so a FIFO can't block and a hard link can't be written through.
+enum class Planted { Nothing, File, Fifo, HardLink, LinkToFile };
+
+class FolderCreateNewFileTest : public ::testing::TestWithParam<Planted> {};
+
+TEST_P(FolderCreateNewFileTest, CreatesOnlyWhereNothingStandsAndRenamesOverIt) {
+  TempFolder temp;
+  const std::string victim = temp.WriteFile("victim.txt", "precious");
+  const std::string target = temp / "book/start.html";
+  std::filesystem::create_directories(temp / "book");
+  const Planted planted = GetParam();
+  if (planted == Planted::File) temp.WriteFile("book/start.html", "old");
+  if (planted == Planted::HardLink) std::filesystem::create_hard_link(victim, target);
+#ifndef _WIN32
+  if (planted == Planted::Fifo) {
+    ASSERT_EQ(::mkfifo(target.c_str(), 0644), 0);
+  }
+  if (planted == Planted::LinkToFile) std::filesystem::create_symlink(victim, target);
+#else
+  if (planted == Planted::Fifo || planted == Planted::LinkToFile) GTEST_SKIP() << "no FIFOs or file links here";
+#endif
+  std::unique_ptr<Folder> book = files().OpenFolder(temp / "book");
+  ASSERT_NE(book, nullptr);
+  EXPECT_EQ(book->CreateNewFile("start.html") != nullptr, planted == Planted::Nothing);
+
+  auto part = book->CreateNewFile("part");
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ(part->Write("new", 3), 3u);
+  part.reset();
+  EXPECT_TRUE(book->Rename("part", "start.html"));
+  EXPECT_EQ(TempFolder::ReadFile(target), "new");
+  EXPECT_EQ(TempFolder::ReadFile(victim), "precious");
+}
+
+INSTANTIATE_TEST_SUITE_P(Planted, FolderCreateNewFileTest,
+                         ::testing::Values(Planted::Nothing, Planted::File, Planted::Fifo, Planted::HardLink,
+                                           Planted::LinkToFile));
+
+TEST(FolderTest, NeverEntersOrFollowsALinkAndRemovesItAsItself) {
+  TempFolder temp;
+  const std::string victim = temp.WriteFile("outside/precious.txt", "keep me");
+  temp.WriteFile("book/sub/a.txt", "x");
+  std::unique_ptr<Folder> book = files().OpenFolder(temp / "book");
+  ASSERT_NE(book, nullptr);
+  EXPECT_FALSE(book->RemoveFolder("sub")) << "not empty";
+  EXPECT_FALSE(book->Rename("sub", "sub")) << "never over a folder";
+  std::unique_ptr<Folder> sub = book->OpenFolder("sub");
+  ASSERT_NE(sub, nullptr);
+  EXPECT_TRUE(Listed(sub->List(true), "a.txt"));
+  EXPECT_TRUE(sub->DeleteFile("a.txt"));
+  sub.reset();
+  EXPECT_TRUE(book->RemoveFolder("sub"));
+  EXPECT_TRUE(book->IsPrivate());
+#ifndef _WIN32
+  std::filesystem::create_directory_symlink(temp / "outside", temp / "book/link");
+  EXPECT_EQ(book->OpenFolder("link"), nullptr);
+  EXPECT_FALSE(book->RemoveFolder("link"));
+  EXPECT_TRUE(book->DeleteFile("link"));
+  EXPECT_EQ(TempFolder::ReadFile(victim), "keep me");
+  std::filesystem::permissions(temp / "book", std::filesystem::perms::others_write, std::filesystem::perm_options::add);
+  EXPECT_FALSE(book->IsPrivate()) << "others may write to it";
+#endif
+}
+
 }  // namespace
 }  // namespace tessaro::platform

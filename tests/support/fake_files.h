@@ -54,6 +54,11 @@ class GuardedFiles final : public platform::Files {
   std::vector<platform::FolderEntry> List(const std::string& folder, bool includeHiddenAndSystem) override {
     return real_.List(folder, includeHiddenAndSystem);
   }
+  std::unique_ptr<platform::Folder> OpenFolder(const std::string& path) override {
+    auto folder = real_.OpenFolder(path);
+    if (!folder) return nullptr;
+    return std::make_unique<GuardedFolder>(*this, path, std::move(folder));
+  }
   std::string CurrentDirectory() override { return real_.CurrentDirectory(); }
   bool SetCurrentDirectory(const std::string& path) override {
     return !failSetCurrentDirectory && real_.SetCurrentDirectory(path);
@@ -76,6 +81,48 @@ class GuardedFiles final : public platform::Files {
   }
 
  private:
+  // The same guard over an open folder: names are checked as the path they make below it.
+  class GuardedFolder final : public platform::Folder {
+   public:
+    GuardedFolder(GuardedFiles& files, std::string path, std::unique_ptr<platform::Folder> folder)
+        : files_(files), path_(std::move(path)), folder_(std::move(folder)) {}
+    std::vector<platform::FolderEntry> List(bool includeHiddenAndSystem) override {
+      return folder_->List(includeHiddenAndSystem);
+    }
+    std::unique_ptr<platform::Folder> OpenFolder(const std::string& name) override {
+      auto sub = folder_->OpenFolder(name);
+      if (!sub) return nullptr;
+      return std::make_unique<GuardedFolder>(files_, Below(name), std::move(sub));
+    }
+    bool CreateFolder(const std::string& name) override {
+      const std::string path = Below(name);
+      for (const std::string& denied : files_.deniedFolders)
+        if (path == denied || IsBelow(path, denied)) return false;
+      return files_.Allowed(path) && folder_->CreateFolder(name);
+    }
+    bool DeleteFile(const std::string& name) override { return files_.Allowed(Below(name)) && folder_->DeleteFile(name); }
+    bool RemoveFolder(const std::string& name) override {
+      return files_.Allowed(Below(name)) && folder_->RemoveFolder(name);
+    }
+    std::unique_ptr<platform::File> CreateNewFile(const std::string& name) override {
+      if (!files_.Allowed(Below(name))) return nullptr;
+      auto file = folder_->CreateNewFile(name);
+      if (!file) return nullptr;
+      ++files_.filesCreated;
+      return std::make_unique<BudgetedFile>(std::move(file), files_.writeBudget);
+    }
+    bool Rename(const std::string& from, const std::string& to) override {
+      return files_.Allowed(Below(from)) && files_.Allowed(Below(to)) && folder_->Rename(from, to);
+    }
+    bool IsPrivate() override { return folder_->IsPrivate(); }
+
+   private:
+    std::string Below(const std::string& name) const { return JoinPath(files_.Style(), path_, name); }
+    GuardedFiles& files_;
+    std::string path_;
+    std::unique_ptr<platform::Folder> folder_;
+  };
+
   class BudgetedFile final : public platform::File {
    public:
     BudgetedFile(std::unique_ptr<platform::File> file, std::int64_t& budget) : file_(std::move(file)), budget_(budget) {}

@@ -49,6 +49,9 @@ class RebasedFiles : public platform::Files {
                                           bool includeHiddenAndSystem) override {
     return files_.List(Resolve(folder), includeHiddenAndSystem);
   }
+  std::unique_ptr<platform::Folder> OpenFolder(const std::string& path) override {
+    return files_.OpenFolder(Resolve(path));
+  }
   std::string CurrentDirectory() override { return folder_; }
   // Changes the folder relative paths resolve against; the process's own stays as it is.
   bool SetCurrentDirectory(const std::string& path) override;
