@@ -25,7 +25,8 @@ struct Outcome {
 
 Outcome Xmlcheck(const std::vector<std::string>& args) {
   std::ostringstream out, err;
-  const int code = RunXmlcheck(args, platform::SystemFiles(), out, err);
+  // No catalog: what the machine has registered must not change these answers.
+  const int code = RunXmlcheck(args, platform::SystemFiles(), out, err, std::string());
   return {code, out.str(), err.str()};
 }
 
