@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -213,6 +214,38 @@ const UsageCase kUsageCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, XmlcheckUsageTest, ::testing::ValuesIn(kUsageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct CatalogFilesCase {
+  const char* name;
+  TCheckOptions options;
+  std::optional<std::string> variable;  // XML_CATALOG_FILES
+  std::vector<std::string> catalogs;
+};
+
+class CatalogFilesTest : public ::testing::TestWithParam<CatalogFilesCase> {};
+
+TEST_P(CatalogFilesTest, ListsTheCatalogsInTheOrderConsulted) {
+  EXPECT_EQ(CatalogFiles(GetParam().options, GetParam().variable), GetParam().catalogs);
+}
+
+TCheckOptions WithCatalogs(std::vector<std::string> catalogs, bool off = false) {
+  TCheckOptions options;
+  options.Catalogs = std::move(catalogs);
+  options.NoCatalogs = off;
+  return options;
+}
+
+const CatalogFilesCase kCatalogFilesCases[] = {
+    {"variable_unset", {}, std::nullopt, {kSystemCatalog}},
+    {"variable_empty", {}, "", {}},
+    {"blank_separated", {}, " a.xml  /b/c.xml\td.xml ", {"a.xml", "/b/c.xml", "d.xml"}},
+    {"given_ones_first", WithCatalogs({"x.xml", "y.xml"}), std::nullopt,
+     {"x.xml", "y.xml", kSystemCatalog}},
+    {"no_catalogs", WithCatalogs({"x.xml"}, true), "a.xml", {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, CatalogFilesTest, ::testing::ValuesIn(kCatalogFilesCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(XmlcheckHelpTest, HelpDescribesTheToolAndSucceeds) {
