@@ -38,7 +38,8 @@ std::unique_ptr<TXMLCatalog> NewCatalog() {
 
 void Plain(benchmark::State& state) {
   const std::string text =
-      "<?xml version='1.0'?>\n<config><item name='a'>one</item><item name='b'>two</item></config>\n";
+      "<?xml version='1.0'?>\n<config><item name='a'>one</item><item "
+      "name='b'>two</item></config>\n";
   std::unique_ptr<TXMLCatalog> catalog = state.range(0) ? NewCatalog() : nullptr;
   for (auto _ : state) {
     tessaro::xml::TXMLParser parser;

@@ -130,7 +130,8 @@ const CheckCase kCheckCases[] = {
      kExitOk},
     {"findings_through_a_catalog_are_real_ones",
      {{"doc.xml", kDocByPublicId + "<doc/>"}, {"sub/doc.dtd", kDocDtd},
-      {"cat.xml", CatalogOf(R"(<group xml:base="sub/"><system systemId="http://example.org/doc.dtd" uri="doc.dtd"/></group>)")}},
+      {"cat.xml", CatalogOf(R"(<group xml:base="sub/">
+        <system systemId="http://example.org/doc.dtd" uri="doc.dtd"/></group>)")}},
      {"--validate", "--no-internet", "--catalog", "{cat.xml}", "{doc.xml}"},
      "{doc.xml}: [Element \"doc\"]: Content of the element does not match its declaration.\n",
      kExitFailure},

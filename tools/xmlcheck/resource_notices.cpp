@@ -55,8 +55,8 @@ void TResourceNotices::AddUnfetched(const xml::TIcXMLDocument& document) {
     if (!xml::IsInternetAddress(AsciiLowerCase(systemId))) return;
     // A catalog's location was read, or its failure was told through the event.
     if (FCatalog && FCatalog->Resolve(TrimControls(node.publicId()), systemId)) return;
-    AddLine(FFileName + ": warning: " + WhatItIs(node) + " \"" + systemId +
-            "\" was not fetched (" + (FCatalog ? "--no-internet, and no catalog names it" : "--no-internet") + ")");
+    AddLine(FFileName + ": warning: " + WhatItIs(node) + " \"" + systemId + "\" was not fetched (" +
+            (FCatalog ? "--no-internet, and no catalog names it" : "--no-internet") + ")");
   };
   check(*doctype);
   for (const xml::TIcXMLNode* node = doctype->declarations().firstNode(); node;

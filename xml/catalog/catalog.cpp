@@ -11,8 +11,7 @@ namespace tessaro::xml {
 namespace {
 
 bool IsAbsolutePath(const std::string& path) {
-  return path.starts_with('/') || path.starts_with('\\') ||
-         (path.size() >= 2 && path[1] == ':');
+  return path.starts_with('/') || path.starts_with('\\') || (path.size() >= 2 && path[1] == ':');
 }
 
 // A catalog named on a command line or in the environment, as an absolute URI.
@@ -88,8 +87,7 @@ TXMLCatalog::TLookup TXMLCatalog::Search(TQuery query, const std::string& public
 }
 
 TXMLCatalog::TLookup TXMLCatalog::LookIn(TQuery query, const TCatalogFile& file,
-                                         const std::string& publicId,
-                                         const std::string& systemId,
+                                         const std::string& publicId, const std::string& systemId,
                                          std::set<std::string>& visited) {
   using K = TCatalogEntryKind;
   const bool external = query == TQuery::External;
@@ -139,9 +137,10 @@ TXMLCatalog::TLookup TXMLCatalog::Delegate(TQuery query, TCatalogEntryKind kind,
     matching.push_back(&entry);
   }
   // Longest prefixes first; the same catalog named twice is consulted once.
-  std::stable_sort(matching.begin(), matching.end(), [](const TCatalogEntry* a, const TCatalogEntry* b) {
-    return a->Match.size() > b->Match.size();
-  });
+  std::stable_sort(matching.begin(), matching.end(),
+                   [](const TCatalogEntry* a, const TCatalogEntry* b) {
+                     return a->Match.size() > b->Match.size();
+                   });
   std::vector<std::string> catalogs;
   for (const TCatalogEntry* entry : matching) {
     if (std::find(catalogs.begin(), catalogs.end(), entry->Target) == catalogs.end())

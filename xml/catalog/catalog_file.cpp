@@ -7,6 +7,7 @@
 
 #include "xml/entities/uri_reference.h"
 #include "xml/input/file_stream.h"
+#include "xml/limits.h"
 #include "xml/parser_error.h"
 #include "xml/reader/xml_front.h"
 
@@ -45,7 +46,8 @@ bool HasAttribute(const TIcXMLElement& element, std::string_view name) {
 std::string NamespaceOf(const TIcXMLElement& element) {
   const std::string& name = element.nodeName();
   const std::size_t colon = name.find(':');
-  const std::string attribute = colon == std::string::npos ? "xmlns" : "xmlns:" + name.substr(0, colon);
+  const std::string attribute =
+      colon == std::string::npos ? "xmlns" : "xmlns:" + name.substr(0, colon);
   for (const TIcXMLNode* node = &element; node && node->nodeType() == NodeType::Element;
        node = node->parentNode()) {
     const auto& ancestor = static_cast<const TIcXMLElement&>(*node);
@@ -158,6 +160,18 @@ TCatalogFile ReadCatalogFile(const std::string& uri, platform::Files& files) {
     return catalog;
   }
   try {
+    // Bounded like any external resource, so a catalog list naming a huge file costs nothing.
+    {
+      const std::unique_ptr<platform::File> file =
+          files.Open(*path, platform::FileAccess::Read, platform::FileShare::Read,
+                     platform::FileDisposition::OpenExisting);
+      const std::int64_t size = file ? file->Size() : -1;
+      if (size < 0 || static_cast<std::uint64_t>(size) > kMaxExternalResourceSize) {
+        catalog.Result = TCatalogReadResult::Broken;
+        catalog.Problem = size < 0 ? "unreadable" : "too large";
+        return catalog;
+      }
+    }
     TXMLStringStream stream(platform::ReadWholeFile(files, *path));
     TNoFiles noFiles;
     TExternalAccess access;
@@ -169,17 +183,22 @@ TCatalogFile ReadCatalogFile(const std::string& uri, platform::Files& files) {
     TXMLDocument document;
     parser.ParseStream(stream, document);
     const TIcXMLElement* root = document.documentElement();
-    if (!root || LocalName(root->nodeName()) != "catalog" || NamespaceOf(*root) != kCatalogNamespace) {
+    if (!root || LocalName(root->nodeName()) != "catalog" ||
+        NamespaceOf(*root) != kCatalogNamespace) {
       catalog.Result = TCatalogReadResult::NotACatalog;
       return catalog;
     }
-    CollectEntries(*root, HasAttribute(*root, "xml:base") ? ResolveUriReference(uri, root->getAttribute("xml:base")) : uri,
+    CollectEntries(*root,
+                   HasAttribute(*root, "xml:base")
+                       ? ResolveUriReference(uri, root->getAttribute("xml:base"))
+                       : uri,
                    root->getAttribute("prefer") != "system", catalog.Entries);
     catalog.Result = TCatalogReadResult::Read;
   } catch (const EIcXMLParserError& error) {
     catalog.Result = TCatalogReadResult::Broken;
-    catalog.Problem = error.Line() > 0 ? "line " + std::to_string(error.Line()) + ": " + error.Message()
-                                       : error.Message();
+    catalog.Problem = error.Line() > 0
+                          ? "line " + std::to_string(error.Line()) + ": " + error.Message()
+                          : error.Message();
     catalog.Entries.clear();
   } catch (const std::exception& error) {
     catalog.Result = TCatalogReadResult::Broken;

@@ -80,7 +80,8 @@ std::string ResolveUriReference(std::string_view base, std::string_view referenc
     path = std::string(reference);
   } else {
     const std::size_t slash = basePath.rfind('/');
-    path = slash == std::string_view::npos ? std::string() : std::string(basePath.substr(0, slash + 1));
+    path = slash == std::string_view::npos ? std::string()
+                                           : std::string(basePath.substr(0, slash + 1));
     path.append(reference);
   }
   // The query and fragment stay with the reference; only the path loses its dot segments.
@@ -104,7 +105,8 @@ std::optional<std::string> FileUriToPath(std::string_view uri) {
   }
   rest = rest.substr(0, rest.find_first_of("?#"));
   // "/C:/x" is a Windows drive path.
-  if (rest.size() >= 3 && rest[0] == '/' && IsAlpha(rest[1]) && rest[2] == ':') rest.remove_prefix(1);
+  if (rest.size() >= 3 && rest[0] == '/' && IsAlpha(rest[1]) && rest[2] == ':')
+    rest.remove_prefix(1);
   std::string path;
   for (std::size_t i = 0; i < rest.size(); ++i) {
     if (rest[i] == '%' && i + 2 < rest.size() && HexValue(rest[i + 1]) >= 0 &&

@@ -20,8 +20,8 @@ using tessaro::test::TempFolder;
 
 std::string Catalog(const std::string& body, const std::string& rootAttributes = "") {
   return "<?xml version='1.0'?>\n"
-         "<catalog xmlns='urn:oasis:names:tc:entity:xmlns:xml:catalog'" + rootAttributes + ">\n" +
-         body + "</catalog>\n";
+         "<catalog xmlns='urn:oasis:names:tc:entity:xmlns:xml:catalog'" +
+         rootAttributes + ">\n" + body + "</catalog>\n";
 }
 
 // Resolves through the catalogs named (relative to folder), collecting the warnings.
@@ -88,7 +88,8 @@ const EntryCase kEntryCases[] = {
     {"rewriteURI", "", "http://example.org/xsl/a.xsl", "@/xsl/a.xsl"},
     {"prefer system hides public beside a system id", "-//T//DTD Shy//EN", "http://no/shy.dtd",
      std::nullopt},
-    {"prefer system, no system id", "-//T//DTD Shy//EN", "", "http://mirror.example.net/base/shy.dtd"},
+    {"prefer system, no system id", "-//T//DTD Shy//EN", "",
+     "http://mirror.example.net/base/shy.dtd"},
     {"xml:base relative to the catalog", "", "urn:x:nested", "@/sub/nested.dtd"},
     {"absolute path target", "", "urn:x:absolute", "file:///usr/share/x.dtd"},
     {"foreign namespace ignored", "", "urn:x:foreign", std::nullopt},
@@ -181,7 +182,8 @@ TEST(CatalogChainTest, ALoopOfCatalogsEndsWithOneWarning) {
 
 TEST(CatalogChainTest, MissingAndBrokenCatalogsAreSkippedWithOneWarningEach) {
   TempFolder folder;
-  folder.WriteFile("broken.xml", "<catalog xmlns='urn:oasis:names:tc:entity:xmlns:xml:catalog'>\n<system");
+  folder.WriteFile("broken.xml",
+                   "<catalog xmlns='urn:oasis:names:tc:entity:xmlns:xml:catalog'>\n<system");
   folder.WriteFile("plain.xml", "<catalog><system systemId='urn:a' uri='plain.dtd'/></catalog>");
   folder.WriteFile("good.xml", Catalog(R"(<system systemId="urn:a" uri="a.dtd"/>
 )"));
