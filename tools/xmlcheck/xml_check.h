@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "xml/entities/identifier_resolver.h"
+
+namespace tessaro::xml {
+class TIdentifierResolver;
+}
 
 namespace tessaro::xmlcheck {
 

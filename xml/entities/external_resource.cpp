@@ -1,6 +1,7 @@
 #include "xml/entities/external_resource.h"
 
 #include <memory>
+#include <optional>
 
 #include "common/ascii_case.h"
 #include "xml/entities/expansion_limits.h"
