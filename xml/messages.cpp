@@ -154,6 +154,13 @@ constexpr TEntry kMessages[] = {
     {TXMLMessage::NotAnNmtoken, "Attribute's value doesn't match NMTOKEN production ."},
     {TXMLMessage::NotNmtokens, "Attribute's value doesn't match TOKENS production ."},
     {TXMLMessage::NotEnumerated, "Improper value of an enumerated attribute."},
+    {TXMLMessage::CatalogMissing, "catalog \"%s\" was not read (no such file); skipped"},
+    {TXMLMessage::CatalogBroken, "catalog \"%s\" was not read (%s); skipped"},
+    {TXMLMessage::CatalogNotACatalog,
+     "catalog \"%s\" was not read (its root element is no catalog); skipped"},
+    {TXMLMessage::CatalogNotLocal, "catalog \"%s\" was not read (not a local file); skipped"},
+    {TXMLMessage::CatalogLoop,
+     "catalog \"%s\" is named again by the catalogs it leads to; skipped the second time"},
 };
 
 constexpr std::size_t kCount = static_cast<std::size_t>(TXMLMessage::Count);

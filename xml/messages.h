@@ -94,6 +94,12 @@ enum class TXMLMessage : std::uint8_t {
   NotAnNmtoken,
   NotNmtokens,
   NotEnumerated,
+  // Catalogs: a catalog file skipped ("%s": the catalog, then the reason where there is one).
+  CatalogMissing,
+  CatalogBroken,
+  CatalogNotACatalog,
+  CatalogNotLocal,
+  CatalogLoop,
   Count  // not a message: the size of the table
 };
 

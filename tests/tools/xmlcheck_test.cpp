@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,7 +26,8 @@ struct Outcome {
 
 Outcome Xmlcheck(const std::vector<std::string>& args) {
   std::ostringstream out, err;
-  const int code = RunXmlcheck(args, platform::SystemFiles(), out, err);
+  // No catalog: what the machine has registered must not change these answers.
+  const int code = RunXmlcheck(args, platform::SystemFiles(), out, err, std::string());
   return {code, out.str(), err.str()};
 }
 
@@ -38,6 +40,15 @@ std::string Expand(std::string text, const TempFolder& folder) {
     open += path.size();
   }
   return text;
+}
+
+const std::string kDocByPublicId =
+    "<!DOCTYPE doc PUBLIC '-//T//DTD Doc//EN' 'http://example.org/doc.dtd'>\n";
+const std::string kDocDtd = "<!ELEMENT doc (p)>\n<!ELEMENT p EMPTY>\n";
+
+std::string CatalogOf(const std::string& entries) {
+  return "<?xml version='1.0'?>\n<catalog xmlns='urn:oasis:names:tc:entity:xmlns:xml:catalog'>" +
+         entries + "</catalog>\n";
 }
 
 struct CheckCase {
@@ -122,6 +133,69 @@ const CheckCase kCheckCases[] = {
     {"relative_subset_beside_the_document",
      {{"a.xml", "<!DOCTYPE a SYSTEM 'A.dtd'><a/>"}, {"A.dtd", "<!ELEMENT a EMPTY>"}},
      {"--validate", "{a.xml}"}, "{a.xml}: ok\n", kExitOk},
+    // XML catalogs (only those named by --catalog: the helper sets XML_CATALOG_FILES empty).
+    {"validate_through_a_catalog_without_the_network",
+     {{"doc.xml", kDocByPublicId + "<doc><p/></doc>"}, {"doc.dtd", kDocDtd},
+      {"cat.xml", CatalogOf(R"(<public publicId="-//T//DTD Doc//EN" uri="doc.dtd"/>)")}},
+     {"--validate", "--no-internet", "--catalog", "{cat.xml}", "{doc.xml}"}, "{doc.xml}: ok\n",
+     kExitOk},
+    {"findings_through_a_catalog_are_real_ones",
+     {{"doc.xml", kDocByPublicId + "<doc/>"}, {"sub/doc.dtd", kDocDtd},
+      {"cat.xml", CatalogOf(R"(<group xml:base="sub/">
+        <system systemId="http://example.org/doc.dtd" uri="doc.dtd"/></group>)")}},
+     {"--validate", "--no-internet", "--catalog", "{cat.xml}", "{doc.xml}"},
+     "{doc.xml}: [Element \"doc\"]: Content of the element does not match its declaration.\n",
+     kExitFailure},
+    {"the_first_catalog_given_answers_first",
+     {{"doc.xml", kDocByPublicId + "<doc><p/></doc>"}, {"doc.dtd", kDocDtd},
+      {"one.xml", CatalogOf(R"(<public publicId="-//T//DTD Doc//EN" uri="doc.dtd"/>)")},
+      {"two.xml", CatalogOf(R"(<public publicId="-//T//DTD Doc//EN" uri="none.dtd"/>)")}},
+     {"--validate", "--no-internet", "--catalog", "{one.xml}", "--catalog", "{two.xml}",
+      "{doc.xml}"},
+     "{doc.xml}: ok\n", kExitOk},
+    {"notice_for_an_address_not_fetched",
+     {{"doc.xml", kDocByPublicId + "<doc/>"}},
+     {"--validate", "--no-internet", "{doc.xml}"},
+     "{doc.xml}: warning: external DTD \"http://example.org/doc.dtd\" was not fetched "
+     "(--no-internet)\n"
+     "{doc.xml}: [Element \"doc\"]: Element is not declared.\n",
+     kExitFailure},
+    {"notice_when_no_catalog_names_the_address",
+     {{"doc.xml", kDocByPublicId + "<doc/>"},
+      {"cat.xml", CatalogOf(R"(<system systemId="urn:x" uri="x.dtd"/>)")}},
+     {"--no-internet", "--catalog", "{cat.xml}", "{doc.xml}"},
+     "{doc.xml}: warning: external DTD \"http://example.org/doc.dtd\" was not fetched "
+     "(--no-internet, and no catalog names it)\n{doc.xml}: ok\n",
+     kExitOk},
+    {"no_catalogs_turns_them_off",
+     {{"doc.xml", kDocByPublicId + "<doc/>"}, {"doc.dtd", kDocDtd},
+      {"cat.xml", CatalogOf(R"(<public publicId="-//T//DTD Doc//EN" uri="doc.dtd"/>)")}},
+     {"--no-internet", "--catalog", "{cat.xml}", "--no-catalogs", "{doc.xml}"},
+     "{doc.xml}: warning: external DTD \"http://example.org/doc.dtd\" was not fetched "
+     "(--no-internet)\n{doc.xml}: ok\n",
+     kExitOk},
+    {"notice_for_a_missing_file", {{"a.xml", "<!DOCTYPE a SYSTEM '{missing.dtd}'>\n<a/>"}},
+     {"{a.xml}"},
+     "{a.xml}: warning: external DTD \"{missing.dtd}\" was not read (looked at {missing.dtd})\n"
+     "{a.xml}: ok\n",
+     kExitOk},
+    {"notice_for_a_missing_entity",
+     {{"a.xml", "<!DOCTYPE a [<!ENTITY e SYSTEM '{gone.ent}'>]>\n<a/>"}}, {"{a.xml}"},
+     "{a.xml}: warning: external entity \"{gone.ent}\" was not read (looked at {gone.ent})\n"
+     "{a.xml}: ok\n",
+     kExitOk},
+    {"notice_for_a_catalog_location_that_is_missing",
+     {{"doc.xml", kDocByPublicId + "<doc/>"},
+      {"cat.xml", CatalogOf(R"(<public publicId="-//T//DTD Doc//EN" uri="gone.dtd"/>)")}},
+     {"--no-internet", "--catalog", "{cat.xml}", "{doc.xml}"},
+     "{doc.xml}: warning: external DTD \"http://example.org/doc.dtd\" was not read "
+     "(looked at {gone.dtd})\n{doc.xml}: ok\n",
+     kExitOk},
+    {"notice_before_the_written_document",
+     {{"a.xml", "<!DOCTYPE a SYSTEM '{missing.dtd}'>\n<a/>"}}, {"--write", "{a.xml}"},
+     "{a.xml}: warning: external DTD \"{missing.dtd}\" was not read (looked at {missing.dtd})\n"
+     "<?xml version=\"1.0\"?>\r\n<!DOCTYPE a SYSTEM \"{missing.dtd}\" []>\r\n\r\n<a/>\r\n",
+     kExitOk},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, XmlcheckTest, ::testing::ValuesIn(kCheckCases),
@@ -147,9 +221,43 @@ const UsageCase kUsageCases[] = {
     {"only_options", {"--validate"}, "xmlcheck: no file given (see xmlcheck --help)\n"},
     {"unknown_option", {"--fast", "a.xml"},
      "xmlcheck: unknown option \"--fast\" (see xmlcheck --help)\n"},
+    {"catalog_without_a_file", {"a.xml", "--catalog"},
+     "xmlcheck: --catalog needs a file (see xmlcheck --help)\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, XmlcheckUsageTest, ::testing::ValuesIn(kUsageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct CatalogFilesCase {
+  const char* name;
+  TCheckOptions options;
+  std::optional<std::string> variable;  // XML_CATALOG_FILES
+  std::vector<std::string> catalogs;
+};
+
+class CatalogFilesTest : public ::testing::TestWithParam<CatalogFilesCase> {};
+
+TEST_P(CatalogFilesTest, ListsTheCatalogsInTheOrderConsulted) {
+  EXPECT_EQ(CatalogFiles(GetParam().options, GetParam().variable), GetParam().catalogs);
+}
+
+TCheckOptions WithCatalogs(std::vector<std::string> catalogs, bool off = false) {
+  TCheckOptions options;
+  options.Catalogs = std::move(catalogs);
+  options.NoCatalogs = off;
+  return options;
+}
+
+const CatalogFilesCase kCatalogFilesCases[] = {
+    {"variable_unset", {}, std::nullopt, {kSystemCatalog}},
+    {"variable_empty", {}, "", {}},
+    {"blank_separated", {}, " a.xml  /b/c.xml\td.xml ", {"a.xml", "/b/c.xml", "d.xml"}},
+    {"given_ones_first", WithCatalogs({"x.xml", "y.xml"}), std::nullopt,
+     {"x.xml", "y.xml", kSystemCatalog}},
+    {"no_catalogs", WithCatalogs({"x.xml"}, true), "a.xml", {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, CatalogFilesTest, ::testing::ValuesIn(kCatalogFilesCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(XmlcheckHelpTest, HelpDescribesTheToolAndSucceeds) {

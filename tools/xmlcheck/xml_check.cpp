@@ -4,6 +4,7 @@
 #include <memory>
 #include <string_view>
 
+#include "tools/xmlcheck/resource_notices.h"
 #include "xml/xml.h"
 
 namespace tessaro::xmlcheck {
@@ -36,13 +37,15 @@ std::string Located(const std::string& file, int line, const std::string& messag
 }  // namespace
 
 std::string UsageText() {
-  return "Usage: xmlcheck [--standard] [--validate] [--no-internet] [--write [--no-format]] "
-         "FILE...\n"
+  return "Usage: xmlcheck [--standard] [--validate] [--no-internet] [--write [--no-format]]\n"
+         "                [--catalog FILE]... [--no-catalogs] FILE...\n"
          "\n"
          "Reads each XML file with the library's document parser and prints one line per file:\n"
          "  FILE: ok                 the file was read (and, with --validate, found valid)\n"
          "  FILE:LINE: MESSAGE       the first error, with the parser's message and line\n"
          "  FILE: MESSAGE            an error without a line, or a validation finding\n"
+         "An external DTD or entity that could not be read is told first, on a line of its own:\n"
+         "  FILE: warning: external DTD \"ID\" was not read (looked at PATH)\n"
          "\n"
          "Options:\n"
          "  --standard     strict XML declaration and end tags that must name their element\n"
@@ -54,17 +57,39 @@ std::string UsageText() {
          "                 declaration, document type, document element; CR LF line breaks),\n"
          "                 in place of its ok line\n"
          "  --no-format    with --write: no indentation, nested elements start at the left\n"
+         "  --catalog FILE consult this XML catalog first (repeatable, in the order given)\n"
+         "  --no-catalogs  consult no XML catalog\n"
          "  --help         show this text\n"
          "\n"
+         "External DTDs and entities are looked up in XML catalogs first: those listed in\n"
+         "XML_CATALOG_FILES (separated by spaces), else " + std::string(kSystemCatalog) + ";\n"
+         "then by the file path, the resolver of public identifiers and the network.\n"
          "External subsets and entities named by a relative system identifier are read from\n"
          "the folder of the document. Control bytes and bytes above 127 that a message quotes\n"
          "are written as \\xNN. The exit code is 0 when every file is ok, 1 when some file is\n"
          "not, 2 for a wrong command line.\n";
 }
 
+std::vector<std::string> CatalogFiles(const TCheckOptions& options,
+                                      const std::optional<std::string>& catalogFiles) {
+  if (options.NoCatalogs) return {};
+  std::vector<std::string> catalogs = options.Catalogs;
+  const std::string listed = catalogFiles ? *catalogFiles : kSystemCatalog;
+  std::size_t start = 0;
+  while (start < listed.size()) {
+    std::size_t end = listed.find_first_of(" \t\n", start);
+    if (end == std::string::npos) end = listed.size();
+    if (end > start) catalogs.push_back(listed.substr(start, end - start));
+    start = end + 1;
+  }
+  return catalogs;
+}
+
 TFileReport CheckFile(const std::string& fileName, const TCheckOptions& options,
-                      platform::Files& files) {
+                      platform::Files& files, xml::TIdentifierResolver* catalog) {
   TFileReport report;
+  TResourceNotices notices(fileName, files, options.NoInternet, catalog);
+  xml::TXMLDocument document;
   try {
     xml::TXMLParser parser;
     parser.SetStandardXML(options.Standard);
@@ -74,9 +99,10 @@ TFileReport CheckFile(const std::string& fileName, const TCheckOptions& options,
     access.Files = &files;
     // A document's relative system identifiers name files beside it, wherever xmlcheck runs.
     access.BaseFolder = ExtractFileDir(files.Style(), fileName);
+    access.Resolver = catalog;
     parser.SetExternalAccess(access);
+    parser.SetOnFileNotFound(notices.Handler());
     parser.SetFormatedOutput(!options.NoFormat);
-    xml::TXMLDocument document;
     const bool valid = parser.ParseFile(fileName, document);
     if (options.Write) report.Written = xml::DocumentText(document);
     if (valid) {
@@ -93,15 +119,18 @@ TFileReport CheckFile(const std::string& fileName, const TCheckOptions& options,
     // The file could not be opened, or the model refused a node (EIcDOMException's full text).
     report.Lines.push_back(fileName + ": " + Printable(error.what()));
   }
+  notices.AddUnfetched(document);
+  report.Notices = notices.Lines();
   return report;
 }
 
 int RunXmlcheck(const std::vector<std::string>& args, platform::Files& files, std::ostream& out,
-                std::ostream& err) {
+                std::ostream& err, const std::optional<std::string>& catalogFiles) {
   TCheckOptions options;
   std::vector<std::string> fileNames;
   bool optionsEnded = false;
-  for (const std::string& arg : args) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
     if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
       fileNames.push_back(arg);
     } else if (arg == "--") {
@@ -119,6 +148,14 @@ int RunXmlcheck(const std::vector<std::string>& args, platform::Files& files, st
       options.Write = true;
     } else if (arg == "--no-format") {
       options.NoFormat = true;
+    } else if (arg == "--catalog") {
+      if (i + 1 == args.size()) {
+        err << "xmlcheck: --catalog needs a file (see xmlcheck --help)\n";
+        return kExitUsage;
+      }
+      options.Catalogs.push_back(args[++i]);
+    } else if (arg == "--no-catalogs") {
+      options.NoCatalogs = true;
     } else {
       err << "xmlcheck: unknown option \"" << arg << "\" (see xmlcheck --help)\n";
       return kExitUsage;
@@ -128,9 +165,19 @@ int RunXmlcheck(const std::vector<std::string>& args, platform::Files& files, st
     err << "xmlcheck: no file given (see xmlcheck --help)\n";
     return kExitUsage;
   }
+  // One catalog for the whole run: its files are read the first time an identifier is asked.
+  const std::vector<std::string> catalogs = CatalogFiles(options, catalogFiles);
+  std::unique_ptr<xml::TXMLCatalog> catalog;
+  if (!catalogs.empty()) {
+    catalog = std::make_unique<xml::TXMLCatalog>(
+        catalogs, files, [&err](const std::string& message) {
+          err << "xmlcheck: warning: " << message << '\n';
+        });
+  }
   bool allOk = true;
   for (const std::string& fileName : fileNames) {
-    const TFileReport report = CheckFile(fileName, options, files);
+    const TFileReport report = CheckFile(fileName, options, files, catalog.get());
+    for (const std::string& line : report.Notices) out << line << '\n';
     if (!report.Written.empty()) {
       out << report.Written;
       for (std::size_t i = report.Ok ? 1 : 0; i < report.Lines.size(); ++i)

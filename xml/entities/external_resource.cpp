@@ -1,10 +1,12 @@
 #include "xml/entities/external_resource.h"
 
 #include <memory>
+#include <optional>
 
 #include "common/ascii_case.h"
 #include "xml/entities/expansion_limits.h"
 #include "xml/input/encoding.h"
+#include "xml/entities/uri_reference.h"
 #include "xml/input/xml_strings.h"
 
 namespace tessaro::xml {
@@ -59,6 +61,20 @@ bool ReadLocalFile(const std::string& name, const TExternalAccess& access, std::
   }
 }
 
+// Reads a location a resolver named: a file URI or path from the files, an address from the
+// network when that is allowed.
+bool ReadResolved(const std::string& location, bool retrieveInternetURI,
+                  const TExternalAccess& access, std::string& content) {
+  if (IsInternetAddress(AsciiLowerCase(location))) {
+    return retrieveInternetURI && Fetch(location, access, content);
+  }
+  if (HasUriScheme(location)) {
+    const std::optional<std::string> path = FileUriToPath(location);
+    return path && ReadLocalFile(*path, access, content);
+  }
+  return ReadLocalFile(location, access, content);
+}
+
 }  // namespace
 
 std::string PublicIdentifierAddress(std::string_view base, std::string_view publicId) {
@@ -86,6 +102,14 @@ bool IsInternetAddress(std::string_view systemId) {
 TExternalResource ReadExternalResource(std::string_view publicId, std::string_view systemId,
                                        bool retrieveInternetURI, const TExternalAccess& access) {
   TExternalResource result;
+  std::optional<std::string> resolved;
+  if (access.Resolver) {
+    resolved = access.Resolver->Resolve(Trim(publicId), Trim(systemId));
+    if (resolved && ReadResolved(*resolved, retrieveInternetURI, access, result.Content)) {
+      result.Found = true;
+      return result;
+    }
+  }
   const std::string publicName = AsciiLowerCase(Trim(publicId));
   if (!publicName.empty() && retrieveInternetURI) {
     result.Found =
@@ -102,7 +126,8 @@ TExternalResource ReadExternalResource(std::string_view publicId, std::string_vi
           return result;
         }
       } else if (!retrieveInternetURI) {
-        return result;  // not fetched on purpose: nothing to offer
+        // Not fetched on purpose: nothing to offer, unless a resolver's location failed.
+        if (!resolved) return result;
       } else {
         result.Found = Fetch(systemName, access, result.Content);
       }
@@ -114,7 +139,11 @@ TExternalResource ReadExternalResource(std::string_view publicId, std::string_vi
   if (!result.Found) {
     result.Content.clear();
     result.OfferNotFound = true;
-    result.TriedName = systemName.empty() ? publicName : systemName;
+    if (resolved) {
+      result.TriedName = FileUriToPath(*resolved).value_or(*resolved);
+    } else {
+      result.TriedName = systemName.empty() ? publicName : systemName;
+    }
   }
   return result;
 }

@@ -7,6 +7,7 @@
 
 #include "platform/files.h"
 #include "platform/url_fetch.h"
+#include "xml/entities/identifier_resolver.h"
 
 namespace tessaro::xml {
 
@@ -24,6 +25,8 @@ struct TExternalAccess {
   platform::Files* Files = nullptr;
   // The folder a relative local system identifier is read from; empty: the current folder.
   std::string BaseFolder;
+  // Asked first, before the resolver address, the file path and the network; none: not asked.
+  TIdentifierResolver* Resolver = nullptr;
 };
 
 // The outcome of ReadExternalResource.
@@ -52,6 +55,9 @@ std::string PublicIdentifierAddress(std::string_view base, std::string_view publ
 bool IsInternetAddress(std::string_view systemId);
 
 // Reads the resource named by publicId and systemId:
+// 0. when access has a Resolver and it names a location, that location is read (a file:// URI
+//    or path as a file, an address only when retrieveInternetURI is on); when it can't be read
+//    the steps below follow, and if they find nothing either the location is the name offered;
 // 1. a public identifier (trimmed, lower-cased) is fetched through the resolver when
 //    retrieveInternetURI is on;
 // 2. else a system identifier (trimmed, lower-cased) that is no internet address is a local
