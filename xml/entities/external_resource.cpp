@@ -64,15 +64,15 @@ bool ReadLocalFile(const std::string& name, const TExternalAccess& access, std::
 // Reads a location a resolver named: a file URI or path from the files, an address from the
 // network when that is allowed.
 bool ReadResolved(const std::string& location, bool retrieveInternetURI,
-                  const TExternalAccess& access, std::string& content) {
+                  const TExternalAccess& access, std::string& content, bool& notRegular) {
   if (IsInternetAddress(AsciiLowerCase(location))) {
     return retrieveInternetURI && Fetch(location, access, content);
   }
   if (HasUriScheme(location)) {
     const std::optional<std::string> path = FileUriToPath(location);
-    return path && ReadLocalFile(*path, access, content);
+    return path && ReadLocalFile(*path, access, content, notRegular);
   }
-  return ReadLocalFile(location, access, content);
+  return ReadLocalFile(location, access, content, notRegular);
 }
 
 }  // namespace
@@ -105,8 +105,12 @@ TExternalResource ReadExternalResource(std::string_view publicId, std::string_vi
   std::optional<std::string> resolved;
   if (access.Resolver) {
     resolved = access.Resolver->Resolve(Trim(publicId), Trim(systemId));
-    if (resolved && ReadResolved(*resolved, retrieveInternetURI, access, result.Content)) {
+    if (resolved && ReadResolved(*resolved, retrieveInternetURI, access, result.Content, result.NotARegularFile)) {
       result.Found = true;
+      return result;
+    }
+    if (result.NotARegularFile) {
+      result.TriedName = *resolved;
       return result;
     }
   }
