@@ -61,6 +61,8 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SECTION text)
   # The dependencies are the libraries the programs link, as dpkg-shlibdeps finds them.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # libcurl is loaded only when a document names an address, so dpkg-shlibdeps can't see it.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4")
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 endif()
 

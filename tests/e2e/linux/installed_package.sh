@@ -29,9 +29,10 @@ for file in bin/bookpack bin/xmlcheck bin/Launcher bin/VelloraQuint share/man/ma
 done
 
 export XDG_CACHE_HOME="$tmp/cache" XDG_DATA_HOME="$tmp/data" TMPDIR="$tmp/tmp" HOME="$tmp/home"
-export TESSARO_FLASH_RUNTIME="$tmp/ruffle"
 mkdir -p "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$TMPDIR" "$HOME"
-make_flash_runtime "$TESSARO_FLASH_RUNTIME"
+# The unpacked launcher finds the Flash runtime the package carries, beside its bin/ folder.
+unset TESSARO_FLASH_RUNTIME
+[ -f "$root/usr/share/tessaro/ruffle/ruffle.js" ] || fail "the package has no Flash runtime"
 samples="$tmp/sample"
 full_screen_copy "$sample" "$samples"
 
