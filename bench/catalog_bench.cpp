@@ -66,9 +66,8 @@ void SystemCatalogDbus(benchmark::State& state) {
   std::size_t read = 0;
   for (auto _ : state) {
     const std::unique_ptr<TXMLCatalog> catalog = NewCatalog();
-    benchmark::DoNotOptimize(
-        catalog->Resolve("-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN",
-                         "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd"));
+    benchmark::DoNotOptimize(catalog->Resolve("-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN",
+                                              "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd"));
     read = catalog->FilesRead();
   }
   state.counters["catalogs_read"] = static_cast<double>(read);

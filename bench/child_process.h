@@ -24,7 +24,7 @@ struct ChildRun {
   double cpuSeconds = 0;  // user and system time of the child
   long peakKiB = 0;       // the child's peak resident memory
   int exitCode = 0;
-  std::string output;     // what it wrote to its standard output
+  std::string output;  // what it wrote to its standard output
 };
 
 // Runs argv[0] (searched in PATH) with the arguments; its standard error is discarded unless

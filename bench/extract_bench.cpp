@@ -137,8 +137,8 @@ void Measure(const fs::path& work, const BookShape& shape, const std::string& bo
   const fs::path theirs = work / "out-tar";
   fs::remove_all(source);
   const std::string mainFile = WriteBookFiles(source, shape);
-  RunChild({bookpack, "create", source.string(), "--main", mainFile, "--id", "0123456789abcdef0123456789abcdef", "-o",
-            package.string()});
+  RunChild({bookpack, "create", source.string(), "--main", mainFile, "--id",
+            "0123456789abcdef0123456789abcdef", "-o", package.string()});
   RunChild({"tar", "-cf", archive.string(), "-C", source.string(), "."});
 
   std::vector<double> oursTimes, tarTimes;
@@ -171,7 +171,8 @@ void Measure(const fs::path& work, const BookShape& shape, const std::string& bo
     tarPeak = std::max(tarPeak, b.peakKiB);
   }
   const fs::path bookFolder = ours / "Tessaro" / "SE" / "0123456789abcdef0123456789abcdef";
-  if (!SameTree(source, bookFolder)) throw std::runtime_error("bookpack extract did not reproduce " + source.string());
+  if (!SameTree(source, bookFolder))
+    throw std::runtime_error("bookpack extract did not reproduce " + source.string());
 
   const double megabytes = static_cast<double>(shape.fileSize) * shape.fileCount / 1e6;
   const double oursSeconds = Median(oursTimes);
@@ -205,7 +206,8 @@ struct WorkFolder {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string bookpack = (fs::canonical("/proc/self/exe").parent_path().parent_path() / "tools/bookpack/bookpack").string();
+  std::string bookpack =
+      (fs::canonical("/proc/self/exe").parent_path().parent_path() / "tools/bookpack/bookpack").string();
   int runs = 3;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];

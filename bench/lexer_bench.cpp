@@ -82,9 +82,7 @@ class TBenchLexer : public TLexAnalyzer {
   void NextToken() override { ScanDocumentToken(); }
 
  protected:
-  std::optional<std::string> ResolveParameterEntity(std::string_view) override {
-    return std::nullopt;
-  }
+  std::optional<std::string> ResolveParameterEntity(std::string_view) override { return std::nullopt; }
 };
 
 struct ScanFigures {
@@ -129,14 +127,13 @@ void BM_DocumentScanner(benchmark::State& state) {
   }
   state.SetBytesProcessed(documentBytes * state.iterations());
   state.counters["tokens"] = static_cast<double>(figures.tokens);
-  state.counters["tokens/s"] = benchmark::Counter(
-      static_cast<double>(figures.tokens), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["tokens/s"] =
+      benchmark::Counter(static_cast<double>(figures.tokens), benchmark::Counter::kIsIterationInvariantRate);
   state.counters["table_entries"] = static_cast<double>(figures.tableEntries);
   state.counters["table_MiB"] = static_cast<double>(figures.tableBytes) / (1024.0 * 1024.0);
   state.counters["table_B/entry"] =
       static_cast<double>(figures.tableBytes) / static_cast<double>(figures.tableEntries);
-  state.counters["table/doc"] =
-      static_cast<double>(figures.tableBytes) / static_cast<double>(documentBytes);
+  state.counters["table/doc"] = static_cast<double>(figures.tableBytes) / static_cast<double>(documentBytes);
   state.counters["peak_MiB"] = static_cast<double>(peak) / 1024.0;
   state.counters["peak_growth_MiB"] = static_cast<double>(growth) / 1024.0;
 }
@@ -199,8 +196,8 @@ int main(int argc, char** argv) {
   TempFolder folder;
   gDocument = folder.path / "document.xml";
   WriteDocument(gDocument);
-  std::cout << "document: " << fs::file_size(gDocument) << " bytes; peak before scanning: "
-            << PeakKiB() << " KiB\n";
+  std::cout << "document: " << fs::file_size(gDocument) << " bytes; peak before scanning: " << PeakKiB()
+            << " KiB\n";
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   std::cout << "peak resident memory of the whole run: " << PeakKiB() << " KiB\n";

@@ -83,10 +83,10 @@ class Words {
   }
   const char* Word() {
     static const char* const kWords[] = {
-        "harbour", "northern", "voyage", "atlas",   "river",   "light",   "stone",  "garden",
-        "winter",  "letters",  "of",     "the",     "and",     "a",       "under",  "across",
-        "history", "small",    "island", "map",     "journey", "quiet",   "trade",  "ships",
-        "season",  "coast",    "bridge", "city",    "field",   "measure", "record", "account"};
+        "harbour", "northern", "voyage", "atlas", "river",   "light",   "stone",  "garden",
+        "winter",  "letters",  "of",     "the",   "and",     "a",       "under",  "across",
+        "history", "small",    "island", "map",   "journey", "quiet",   "trade",  "ships",
+        "season",  "coast",    "bridge", "city",  "field",   "measure", "record", "account"};
     return kWords[Next() % (sizeof kWords / sizeof kWords[0])];
   }
   // count words separated by single spaces.
@@ -125,17 +125,16 @@ void WriteDocument(const fs::path& path, std::uint64_t bytes) {
                   i, i % 100000, i % 1000, i % 10, i % 3 == 0 ? "fr" : "en", 1900 + i % 125,
                   i % 4 == 0 ? "no" : "yes");
     record += head;
-    record += "    <title>" + words.Sentence(3 + static_cast<int>(words.Next() % 5)) +
-              ", volume " + std::to_string(i % 12 + 1) + "</title>\n";
+    record += "    <title>" + words.Sentence(3 + static_cast<int>(words.Next() % 5)) + ", volume " +
+              std::to_string(i % 12 + 1) + "</title>\n";
     record += "    <author role=\"" + std::string(i % 5 == 0 ? "editor" : "author") + "\">" +
               words.Sentence(2) + "</author>\n";
     record += "    <publisher>&publisher;</publisher>\n";
     record += "    <summary>" + words.Sentence(12) + " <em>" + words.Sentence(2) + "</em> " +
-              words.Sentence(10) + " &#169; &series; &#xE9;t&#233; &lt; " +
-              std::to_string(i % 500) + " &amp; " + words.Sentence(8) + ".</summary>\n";
+              words.Sentence(10) + " &#169; &series; &#xE9;t&#233; &lt; " + std::to_string(i % 500) +
+              " &amp; " + words.Sentence(8) + ".</summary>\n";
     if (i % 3 == 0) record += "    <!-- checked by " + words.Sentence(2) + " -->\n";
-    if (i % 4 == 0)
-      record += "    <notes><![CDATA[raw <markup> & " + words.Sentence(4) + "]]></notes>\n";
+    if (i % 4 == 0) record += "    <notes><![CDATA[raw <markup> & " + words.Sentence(4) + "]]></notes>\n";
     if (i % 10 == 0) record += "    <?render page=\"" + std::to_string(i) + "\"?>\n";
     char price[160];
     std::snprintf(price, sizeof price,
@@ -288,8 +287,7 @@ bool RunPugixml(const std::string& file) {
     const pugi::xml_node element = pending.back();
     pending.pop_back();
     ++counts.elements;
-    for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute())
-      ++counts.attributes;
+    for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) ++counts.attributes;
     for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling())
       if (child.type() == pugi::node_element) pending.push_back(child);
   }
@@ -307,15 +305,15 @@ struct Parser {
 
 const std::vector<Parser>& Parsers() {
   static const std::vector<Parser> parsers = {
-      {"ours", RunOurs},
+    {"ours", RunOurs},
 #if TESSARO_HAVE_LIBXML2
-      {"libxml2", RunLibxml2},
+    {"libxml2", RunLibxml2},
 #endif
 #if TESSARO_HAVE_EXPAT
-      {"expat", RunExpat},
+    {"expat", RunExpat},
 #endif
 #if TESSARO_HAVE_PUGIXML
-      {"pugixml", RunPugixml},
+    {"pugixml", RunPugixml},
 #endif
   };
   return parsers;
@@ -330,8 +328,7 @@ struct Figures {
   Counts counts;
 };
 
-Figures& Measure(std::map<std::string, Figures>& all, const std::string& name,
-                 const std::string& file) {
+Figures& Measure(std::map<std::string, Figures>& all, const std::string& name, const std::string& file) {
   const ChildRun run = RunChild({tessaro::bench::SelfPath(), "--child", name, file}, true);
   Figures& figures = all[name];
   double seconds = 0, wall = 0;
@@ -368,10 +365,11 @@ int Compare(const tessaro::bench::WorkFolder& work, int runs, std::uint64_t mega
   const double oursSeconds = Median(ours.seconds);
   const double oursPeak = static_cast<double>(Median(ours.peakKiB)) / 1024.0;
   const double baseline = static_cast<double>(Median(all.at("none").peakKiB)) / 1024.0;
-  std::printf("document: %.1f MiB, %llu elements, %llu attributes; processor time of the parse, "
-              "median of %d runs; peak memory of a child that parses nothing: %.1f MiB\n",
-              size, static_cast<unsigned long long>(ours.counts.elements),
-              static_cast<unsigned long long>(ours.counts.attributes), runs, baseline);
+  std::printf(
+      "document: %.1f MiB, %llu elements, %llu attributes; processor time of the parse, "
+      "median of %d runs; peak memory of a child that parses nothing: %.1f MiB\n",
+      size, static_cast<unsigned long long>(ours.counts.elements),
+      static_cast<unsigned long long>(ours.counts.attributes), runs, baseline);
   for (const std::string& name : names) {
     const Figures& f = all.at(name);
     const double seconds = Median(f.seconds);
@@ -380,8 +378,7 @@ int Compare(const tessaro::bench::WorkFolder& work, int runs, std::uint64_t mega
     std::printf("  %-8s %7.3f s (best %.3f, wall %.3f)  %6.1f MiB/s  peak %7.1f MiB (%.2f x document)",
                 name.c_str(), seconds, best, Median(f.wall), size / seconds, peak, peak / size);
     if (name != "ours")
-      std::printf("  ours/%s: time %.2f, memory %.2f", name.c_str(), oursSeconds / seconds,
-                  oursPeak / peak);
+      std::printf("  ours/%s: time %.2f, memory %.2f", name.c_str(), oursSeconds / seconds, oursPeak / peak);
     std::printf("\n");
     if (name != "expat" && name != "ours" &&
         (f.counts.elements != ours.counts.elements || f.counts.attributes != ours.counts.attributes))
@@ -447,12 +444,13 @@ void WholePrograms(const tessaro::bench::WorkFolder& work, int runs, std::uint64
     lintWall.push_back(b.seconds);
     lintPeak.push_back(b.peakKiB);
   }
-  std::printf("whole programs on %llu MiB, wall time, median of %d: xmlcheck %.3f s, peak %.1f MiB;"
-              " xmllint --noout %.3f s, peak %.1f MiB; xmlcheck/xmllint: time %.2f, memory %.2f\n",
-              static_cast<unsigned long long>(megabytes), runs, Median(oursWall),
-              static_cast<double>(Median(oursPeak)) / 1024.0, Median(lintWall),
-              static_cast<double>(Median(lintPeak)) / 1024.0, Median(oursWall) / Median(lintWall),
-              static_cast<double>(Median(oursPeak)) / static_cast<double>(Median(lintPeak)));
+  std::printf(
+      "whole programs on %llu MiB, wall time, median of %d: xmlcheck %.3f s, peak %.1f MiB;"
+      " xmllint --noout %.3f s, peak %.1f MiB; xmlcheck/xmllint: time %.2f, memory %.2f\n",
+      static_cast<unsigned long long>(megabytes), runs, Median(oursWall),
+      static_cast<double>(Median(oursPeak)) / 1024.0, Median(lintWall),
+      static_cast<double>(Median(lintPeak)) / 1024.0, Median(oursWall) / Median(lintWall),
+      static_cast<double>(Median(oursPeak)) / static_cast<double>(Median(lintPeak)));
 }
 
 void InstructionCounts(const tessaro::bench::WorkFolder& work, const std::string& only) {
@@ -483,13 +481,14 @@ void InstructionCounts(const tessaro::bench::WorkFolder& work, const std::string
     const std::uint64_t lintStart = Instructions(work, valgrind, {xmllint, "--noout", tiny.string()});
     const std::uint64_t oursLarge = Instructions(work, valgrind, {ours, large.string()});
     const std::uint64_t lintLarge = Instructions(work, valgrind, {xmllint, "--noout", large.string()});
-    std::printf("start-up, a one-element document, whole process: xmlcheck %.2f M instructions,"
-                " xmllint --noout %.2f M (ratio %.2f); whole process on 4 MiB: xmlcheck %.1f,"
-                " xmllint %.1f instructions per byte\n",
-                static_cast<double>(oursStart) / 1e6, static_cast<double>(lintStart) / 1e6,
-                static_cast<double>(oursStart) / static_cast<double>(lintStart),
-                static_cast<double>(oursLarge) / static_cast<double>(fs::file_size(large)),
-                static_cast<double>(lintLarge) / static_cast<double>(fs::file_size(large)));
+    std::printf(
+        "start-up, a one-element document, whole process: xmlcheck %.2f M instructions,"
+        " xmllint --noout %.2f M (ratio %.2f); whole process on 4 MiB: xmlcheck %.1f,"
+        " xmllint %.1f instructions per byte\n",
+        static_cast<double>(oursStart) / 1e6, static_cast<double>(lintStart) / 1e6,
+        static_cast<double>(oursStart) / static_cast<double>(lintStart),
+        static_cast<double>(oursLarge) / static_cast<double>(fs::file_size(large)),
+        static_cast<double>(lintLarge) / static_cast<double>(fs::file_size(large)));
   }
 }
 
@@ -524,8 +523,9 @@ int main(int argc, char** argv) {
     } else if (arg == "--write" && i + 1 < argc) {
       writeTo = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: xml_parse_bench [--runs N] [--megabytes M[,M...]] "
-                           "[--only NAME] [--no-callgrind]\n");
+      std::fprintf(stderr,
+                   "usage: xml_parse_bench [--runs N] [--megabytes M[,M...]] "
+                   "[--only NAME] [--no-callgrind]\n");
       return 2;
     }
   }

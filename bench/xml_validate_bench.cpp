@@ -94,15 +94,22 @@ struct AttributeShape {
 
 AttributeShape AttributeOf(int n, int r) {
   switch (n) {
-    case 0: return {"ID", "r" + std::to_string(r)};
-    case 1: return {"IDREF", "r" + std::to_string(r > 0 ? r - 1 : 0)};
-    default: break;
+    case 0:
+      return {"ID", "r" + std::to_string(r)};
+    case 1:
+      return {"IDREF", "r" + std::to_string(r > 0 ? r - 1 : 0)};
+    default:
+      break;
   }
   switch (n % 4) {
-    case 0: return {"CDATA", "value " + std::to_string(r * 7 + n) + " of the row, in full, with detail"};
-    case 1: return {"NMTOKEN", "token-" + std::to_string(r + n) + "-of-the-table"};
-    case 2: return {"NMTOKENS", "alpha" + std::to_string(n) + " beta" + std::to_string(r) + " gamma"};
-    default: return {"(crimson | emerald | cobalt)", n % 3 == 0 ? "crimson" : "emerald"};
+    case 0:
+      return {"CDATA", "value " + std::to_string(r * 7 + n) + " of the row, in full, with detail"};
+    case 1:
+      return {"NMTOKEN", "token-" + std::to_string(r + n) + "-of-the-table"};
+    case 2:
+      return {"NMTOKENS", "alpha" + std::to_string(n) + " beta" + std::to_string(r) + " gamma"};
+    default:
+      return {"(crimson | emerald | cobalt)", n % 3 == 0 ? "crimson" : "emerald"};
   }
 }
 
@@ -129,9 +136,7 @@ void WriteAttributeDocument(const fs::path& path, int rows) {
 
 // --- our side, in a child ---
 
-double CpuSince(std::clock_t start) {
-  return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-}
+double CpuSince(std::clock_t start) { return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC; }
 
 // Prints "parse-seconds validate-seconds findings first-finding" for the parent.
 int RunOurs(const std::string& mode, const std::string& file) {
@@ -163,8 +168,8 @@ int RunOurs(const std::string& mode, const std::string& file) {
 // --- the comparison ---
 
 struct Side {
-  std::vector<double> process;   // processor time of the whole child
-  std::vector<double> inside;    // ours: parse or validation as timed inside
+  std::vector<double> process;  // processor time of the whole child
+  std::vector<double> inside;   // ours: parse or validation as timed inside
   std::vector<long> peakKiB;
   std::string verdict;
 };
@@ -174,8 +179,7 @@ struct Figures {
 };
 
 void RunOursChild(Side& side, const std::string& mode, const fs::path& file) {
-  const ChildRun run =
-      RunChild({tessaro::bench::SelfPath(), "--child", mode, file.string()}, true);
+  const ChildRun run = RunChild({tessaro::bench::SelfPath(), "--child", mode, file.string()}, true);
   double parse = 0, validate = 0;
   std::size_t findings = 0;
   std::istringstream line(run.output);
@@ -223,14 +227,14 @@ void Print(const char* label, const fs::path& file, const Figures& f, int runs) 
   const double oursPeak = MiB(Median(f.oursValidate.peakKiB));
   const double lintPeak = MiB(Median(f.lintValidate.peakKiB));
   std::printf("%s: %.1f MiB; processor time, median of %d runs\n", label, size, runs);
-  std::printf("  ours     parse and validate %7.3f s (parse alone %.3f, validation %.3f)  "
-              "peak %6.1f MiB  %s\n",
-              oursProcess, Median(f.oursParse.process), oursValidation, oursPeak,
-              f.oursValidate.verdict.c_str());
-  std::printf("  xmllint  parse and validate %7.3f s (parse alone %.3f, validation %.3f)  "
-              "peak %6.1f MiB  %s\n",
-              lintProcess, Median(f.lintParse.process), lintValidation, lintPeak,
-              f.lintValidate.verdict.c_str());
+  std::printf(
+      "  ours     parse and validate %7.3f s (parse alone %.3f, validation %.3f)  "
+      "peak %6.1f MiB  %s\n",
+      oursProcess, Median(f.oursParse.process), oursValidation, oursPeak, f.oursValidate.verdict.c_str());
+  std::printf(
+      "  xmllint  parse and validate %7.3f s (parse alone %.3f, validation %.3f)  "
+      "peak %6.1f MiB  %s\n",
+      lintProcess, Median(f.lintParse.process), lintValidation, lintPeak, f.lintValidate.verdict.c_str());
   std::printf("  ours/xmllint: time %.2f, validation %.2f, memory %.2f\n", oursProcess / lintProcess,
               lintValidation > 0 ? oursValidation / lintValidation : 0.0, oursPeak / lintPeak);
   std::fflush(stdout);

@@ -15,13 +15,15 @@ std::vector<std::string> FlashRuntimeCandidates(const std::optional<std::string>
     // An installed program: bin/Launcher beside share/tessaro/ruffle.
     const std::string prefix = ExtractFileDir(style, programFolder);
     if (!prefix.empty())
-      candidates.push_back(JoinPath(style, JoinPath(style, JoinPath(style, prefix, "share"), "tessaro"), "ruffle"));
+      candidates.push_back(
+          JoinPath(style, JoinPath(style, JoinPath(style, prefix, "share"), "tessaro"), "ruffle"));
   }
   candidates.push_back(kInstalledFlashRuntimeFolder);
   return candidates;
 }
 
-std::string FindFlashRuntime(platform::Files& files, platform::Processes& processes, platform::Places& places) {
+std::string FindFlashRuntime(platform::Files& files, platform::Processes& processes,
+                             platform::Places& places) {
   const auto candidates = FlashRuntimeCandidates(processes.EnvironmentValue(kFlashRuntimeVariable),
                                                  places.ProgramPath(), files.Style());
   for (const std::string& folder : candidates)

@@ -36,7 +36,8 @@ std::vector<std::string> FlashRuntimeCandidates(const std::optional<std::string>
                                                 const std::string& programPath, PathStyle style);
 
 // The first candidate folder that holds kFlashRuntimeScript as a file; "" when none does.
-std::string FindFlashRuntime(platform::Files& files, platform::Processes& processes, platform::Places& places);
+std::string FindFlashRuntime(platform::Files& files, platform::Processes& processes,
+                             platform::Places& places);
 
 // Serves runtimeFolder to browser's pages and adds the runtime, with kFlashRuntimeConfigScript
 // ahead of it, to every page (frames included) loaded from now on.

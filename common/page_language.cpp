@@ -23,7 +23,8 @@ std::string LanguageTagOfLocale(std::string_view locale) {
   const std::string_view language = locale.substr(0, underscore);
   const std::string_view territory =
       underscore == std::string_view::npos ? std::string_view() : locale.substr(underscore + 1);
-  if (language.size() < 2 || language.size() > 3 || !AllOf(language, IsAsciiLetter)) return kFallbackPageLanguage;
+  if (language.size() < 2 || language.size() > 3 || !AllOf(language, IsAsciiLetter))
+    return kFallbackPageLanguage;
   std::string tag = AsciiLowerCase(language);
   if (underscore == std::string_view::npos) return tag;
   const bool region = (territory.size() == 2 && AllOf(territory, IsAsciiLetter)) ||

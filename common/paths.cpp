@@ -4,9 +4,7 @@ namespace tessaro {
 
 char Separator(PathStyle style) { return style == PathStyle::Windows ? '\\' : '/'; }
 
-bool IsSeparator(PathStyle style, char c) {
-  return c == '/' || (style == PathStyle::Windows && c == '\\');
-}
+bool IsSeparator(PathStyle style, char c) { return c == '/' || (style == PathStyle::Windows && c == '\\'); }
 
 std::string JoinPath(PathStyle style, std::string_view base, std::string_view name) {
   std::string result(base);

@@ -40,8 +40,8 @@ std::string ExtractFileExt(PathStyle style, std::string_view path);
 // Splits a package entry name into its components. '\' and '/' both separate folders, whatever
 // the style; empty components (doubled separators) are dropped. Returns false, with no
 // components, for a name that could leave the folder it is unpacked into: empty, absolute
-// (leading separator), with a drive ("C:...") or UNC prefix, or with a component made of dots and blanks only ("..", ". ."),
-// or with a component that holds a ':' or a NUL.
+// (leading separator), with a drive ("C:...") or UNC prefix, or with a component made of dots and blanks only
+// ("..", ". ."), or with a component that holds a ':' or a NUL.
 bool SplitEntryName(std::string_view name, std::vector<std::string>& components);
 
 }  // namespace tessaro

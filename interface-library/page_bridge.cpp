@@ -108,7 +108,8 @@ STDMETHODIMP PageBridge::Activate() { return Post(platform::WM_VIEWER_ACTIVATE, 
 
 STDMETHODIMP PageBridge::FlipToPage(LONG page) {
   // Sign-extended, so the window reads the page back as a signed 32-bit number.
-  return Post(platform::WM_VIEWER_FLIPTOPAGE, static_cast<WPARAM>(static_cast<LONG_PTR>(page)), L"FlipToPage");
+  return Post(platform::WM_VIEWER_FLIPTOPAGE, static_cast<WPARAM>(static_cast<LONG_PTR>(page)),
+              L"FlipToPage");
 }
 
 STDMETHODIMP PageBridge::SetHostWindow(LONG window) {
@@ -118,14 +119,16 @@ STDMETHODIMP PageBridge::SetHostWindow(LONG window) {
   host_ = handle;
   if (served_ != handle) {
     StopServing();
-    if (GetWindowThreadProcessId(handle, nullptr) == GetCurrentThreadId() && !GetPropW(handle, kServedProperty))
+    if (GetWindowThreadProcessId(handle, nullptr) == GetCurrentThreadId() &&
+        !GetPropW(handle, kServedProperty))
       Serve(handle);
   }
   return S_OK;
 }
 
 void PageBridge::Serve(HWND window) {
-  if (!SetWindowSubclass(window, HostWindowProc, reinterpret_cast<UINT_PTR>(this), reinterpret_cast<DWORD_PTR>(this)))
+  if (!SetWindowSubclass(window, HostWindowProc, reinterpret_cast<UINT_PTR>(this),
+                         reinterpret_cast<DWORD_PTR>(this)))
     return;
   SetPropW(window, kServedProperty, reinterpret_cast<HANDLE>(this));
   served_ = window;
@@ -135,7 +138,8 @@ void PageBridge::StopServing() {
   if (!served_) return;
   if (IsWindow(served_)) {
     RemoveWindowSubclass(served_, HostWindowProc, reinterpret_cast<UINT_PTR>(this));
-    if (GetPropW(served_, kServedProperty) == reinterpret_cast<HANDLE>(this)) RemovePropW(served_, kServedProperty);
+    if (GetPropW(served_, kServedProperty) == reinterpret_cast<HANDLE>(this))
+      RemovePropW(served_, kServedProperty);
   }
   served_ = nullptr;
 }
@@ -170,7 +174,8 @@ STDMETHODIMP PageBridge::OpenLink(BSTR link) {
   }
   COPYDATASTRUCT copy{kLinkTextTag, static_cast<DWORD>(text.size() * sizeof(wchar_t)), text.data()};
   DWORD_PTR taken = FALSE;
-  if (!SendMessageTimeoutW(host_, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy), SMTO_ABORTIFHUNG, 10000, &taken) ||
+  if (!SendMessageTimeoutW(host_, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy), SMTO_ABORTIFHUNG, 10000,
+                           &taken) ||
       taken != TRUE)
     return HRESULT_FROM_WIN32(ERROR_NOT_SUPPORTED);
   return Post(platform::WM_VIEWER_OPENLINK, 0, L"OpenLink");

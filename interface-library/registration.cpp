@@ -24,9 +24,8 @@ bool SetText(const std::wstring& key, const wchar_t* name, const std::wstring& v
   if (RegCreateKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr,
                       &handle, nullptr) != ERROR_SUCCESS)
     return false;
-  const LONG status =
-      RegSetValueExW(handle, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                     static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+  const LONG status = RegSetValueExW(handle, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                                     static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
   RegCloseKey(handle);
   return status == ERROR_SUCCESS;
 }
@@ -51,8 +50,10 @@ bool Register() {
   const std::wstring library = GuidText(LIBID_VRInterface);
 
   const std::wstring typeLib = TypeLibKey() + L"\\1.0";
-  bool ok = SetText(typeLib, nullptr, L"Vellora Quint page bridge") && SetText(typeLib + L"\\FLAGS", nullptr, L"0") &&
-            SetText(typeLib + L"\\HELPDIR", nullptr, folder) && SetText(typeLib + L"\\0\\win32", nullptr, path);
+  bool ok = SetText(typeLib, nullptr, L"Vellora Quint page bridge") &&
+            SetText(typeLib + L"\\FLAGS", nullptr, L"0") &&
+            SetText(typeLib + L"\\HELPDIR", nullptr, folder) &&
+            SetText(typeLib + L"\\0\\win32", nullptr, path);
   if (ok && sizeof(void*) == 8) ok = SetText(typeLib + L"\\0\\win64", nullptr, path);
 
   const std::wstring iface = InterfaceKey();

@@ -18,7 +18,8 @@ constexpr char kFileField[] = "file ";
 // empty, deepest first. folder itself stays. Each name is walked from the open book folder without
 // following links: a record is a file anybody with access to the cache could have changed, and the
 // folders on the way could be swapped while this runs.
-void RemoveUnpacked(platform::Files& files, const std::string& folder, const std::vector<std::string>& names) {
+void RemoveUnpacked(platform::Files& files, const std::string& folder,
+                    const std::vector<std::string>& names) {
   const std::unique_ptr<platform::Folder> book = OpenFolderItself(files, folder);
   if (!book) return;
   for (const std::string& name : names) {
@@ -66,9 +67,8 @@ LaunchRecord ReadRecord(platform::Files& files, const std::string& path) {
       titled = true;
     } else if (line.rfind(kTimeField, 0) == 0) {
       const std::string digits = line.substr(sizeof kTimeField - 1);
-      if (!digits.empty() && digits.size() < 19 && std::all_of(digits.begin(), digits.end(), [](char c) {
-            return c >= '0' && c <= '9';
-          }))
+      if (!digits.empty() && digits.size() < 19 &&
+          std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
         record.time = std::stoll(digits);
     } else if (line.rfind(kFileField, 0) == 0) {
       record.names.push_back(line.substr(sizeof kFileField - 1));
@@ -154,7 +154,8 @@ void SweepBookFolders(platform::Files& files, platform::FileLocks& locks, const 
       allOld = allOld && records.back().time >= 0 && now - records.back().time > kSweepAge;
     }
     if (!allOld) continue;
-    std::unique_ptr<platform::FileLock> sole = locks.TakeSole(JoinPath(style, folder, kBookLockName), nullptr);
+    std::unique_ptr<platform::FileLock> sole =
+        locks.TakeSole(JoinPath(style, folder, kBookLockName), nullptr);
     if (!sole) continue;  // a launcher still uses it
     for (std::size_t i = 0; i < records.size(); ++i) {
       RemoveUnpacked(files, folder, records[i].names);

@@ -37,7 +37,8 @@ class BookFolderLife final : public UnpackObserver {
  public:
   // keep is asked once the book folder exists: whether the files are meant to stay (then nothing
   // is written down). now is the time in seconds since 1970, written into the record.
-  BookFolderLife(platform::Files& files, platform::FileLocks& locks, std::function<bool()> keep, std::int64_t now);
+  BookFolderLife(platform::Files& files, platform::FileLocks& locks, std::function<bool()> keep,
+                 std::int64_t now);
   ~BookFolderLife() override;
   BookFolderLife(const BookFolderLife&) = delete;
   BookFolderLife& operator=(const BookFolderLife&) = delete;

@@ -28,7 +28,8 @@ std::unique_ptr<platform::Folder> WalkDown(platform::Files& files, const std::st
                                            const std::vector<std::string>& names, bool create, bool& unsafe) {
   unsafe = false;
   // An empty root is the top of the current drive, as the joined paths make it.
-  std::unique_ptr<platform::Folder> at = files.OpenFolder(root.empty() ? std::string(1, Separator(files.Style())) : root);
+  std::unique_ptr<platform::Folder> at =
+      files.OpenFolder(root.empty() ? std::string(1, Separator(files.Style())) : root);
   std::string path = root;
   for (const std::string& name : names) {
     if (!at) return nullptr;
@@ -108,10 +109,13 @@ std::unique_ptr<platform::Folder> OpenBookFolder(platform::Files& files, const s
   const std::string tail = std::string(1, sep) + kTessaroFolder + sep + kBooksFolder;
   bool unsafe = false;
   std::unique_ptr<platform::Folder> folder;
-  if (cacheRoot.size() >= tail.size() && cacheRoot.compare(cacheRoot.size() - tail.size(), tail.size(), tail) == 0)
-    folder = WalkDown(files, cacheRoot.substr(0, cacheRoot.size() - tail.size()), {kTessaroFolder, kBooksFolder, bookId},
-                      true, unsafe);
-  opening = folder ? BookFolderOpening::Opened : unsafe ? BookFolderOpening::Unsafe : BookFolderOpening::CannotCreate;
+  if (cacheRoot.size() >= tail.size() &&
+      cacheRoot.compare(cacheRoot.size() - tail.size(), tail.size(), tail) == 0)
+    folder = WalkDown(files, cacheRoot.substr(0, cacheRoot.size() - tail.size()),
+                      {kTessaroFolder, kBooksFolder, bookId}, true, unsafe);
+  opening = folder   ? BookFolderOpening::Opened
+            : unsafe ? BookFolderOpening::Unsafe
+                     : BookFolderOpening::CannotCreate;
   return folder;
 }
 

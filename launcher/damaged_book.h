@@ -15,7 +15,8 @@ inline constexpr char kBookUnsafeNameMessage[] =
 inline constexpr char kBookLinkMessage[] =
     "The book %s was not opened: its folder holds a link that leads elsewhere.";
 inline constexpr char kBookCannotWriteMessage[] =
-    "The book %s could not be unpacked: its files can't be written (the disk may be full or the folder read-only).";
+    "The book %s could not be unpacked: its files can't be written (the disk may be full or the folder "
+    "read-only).";
 
 // The message for a failed extraction of bookFile, or "" when the failure is not to be reported:
 // no failure, no package at all (a bare launcher ends silently), or the user's own "Abort".

@@ -51,7 +51,8 @@ bool IsSafeBookId(PathStyle style, std::string_view id) {
   return SplitBookEntryName(style, id, components) && components.size() == 1 && components[0] == id;
 }
 
-TExtractBook::TExtractBook(platform::Files& files, platform::Places& places, platform::ProgressFactory progressFactory)
+TExtractBook::TExtractBook(platform::Files& files, platform::Places& places,
+                           platform::ProgressFactory progressFactory)
     : files_(files), places_(places), progressFactory_(std::move(progressFactory)) {}
 
 TExtractBook::~TExtractBook() = default;
@@ -76,8 +77,9 @@ bool TExtractBook::Extract(const std::string& sourceFile) {
   try {
     return FindTrailer() && ReadHeader() && ExtractAll();
   } catch (const package::ReadError& error) {
-    throw Failed(ExtractFailure::Truncated, (error.kind == package::ReadError::Kind::Seek ? "Cannot seek in " : "Short read in ") +
-                       sourceFile);
+    throw Failed(
+        ExtractFailure::Truncated,
+        (error.kind == package::ReadError::Kind::Seek ? "Cannot seek in " : "Short read in ") + sourceFile);
   }
 }
 
@@ -141,11 +143,13 @@ bool TExtractBook::ExtractEntry() {
   package::EntryFrame frame;
   // Only the part up to the first NUL is the name; read no more than a name can use.
   const FrameStatus status = reader_->ReadEntryFrame(reader_->Size(), kMaxEntryNameLength + 1, frame);
-  if (status == FrameStatus::PastLimit) throw Failed(ExtractFailure::Truncated, "Short read in " + FSourceFile);
+  if (status == FrameStatus::PastLimit)
+    throw Failed(ExtractFailure::Truncated, "Short read in " + FSourceFile);
   if (status == FrameStatus::NamePastLimit)
     throw Failed(ExtractFailure::Truncated, "Entry name runs past the end of " + FSourceFile);
   const std::string name = frame.name.substr(0, frame.name.find('\0'));
-  if (name.size() > kMaxEntryNameLength || status == FrameStatus::NoData) return Fail(ExtractFailure::BadTable);
+  if (name.size() > kMaxEntryNameLength || status == FrameStatus::NoData)
+    return Fail(ExtractFailure::BadTable);
 
   const PathStyle style = files_.Style();
   std::vector<std::string> components;
@@ -210,7 +214,8 @@ void TExtractBook::CopyData(platform::Folder& folder, const std::string& name, c
     }
   } removePart{folder, part, out};
   while (length > 0) {
-    const auto chunk = static_cast<std::size_t>(std::min<std::int64_t>(length, static_cast<std::int64_t>(copyBuffer_.size())));
+    const auto chunk = static_cast<std::size_t>(
+        std::min<std::int64_t>(length, static_cast<std::int64_t>(copyBuffer_.size())));
     reader_->ReadExact(copyBuffer_.data(), chunk);
     if (out->Write(copyBuffer_.data(), chunk) != chunk)
       throw Failed(ExtractFailure::CannotWrite, "Cannot write file " + target);

@@ -77,7 +77,8 @@ class TExtractBook {
   // the target, so whatever stood there (a hard link, a FIFO) is replaced, never written through.
   // Throws ExtractError when the file can't be opened, when a field or an entry's data runs past
   // the end of the file (nothing is written for that entry), or when a target file can't be
-  // created or fully written (the part written is removed; an earlier file of that name stays). The file is closed and the dialog destroyed in every case.
+  // created or fully written (the part written is removed; an earlier file of that name stays). The file is
+  // closed and the dialog destroyed in every case.
   bool Extract(const std::string& sourceFile);
 
   // The book folder joined with the main file name; "" when there is no book folder yet or the
@@ -109,7 +110,8 @@ class TExtractBook {
   bool Fail(ExtractFailure failure);  // records why, returns false
   ExtractError Failed(ExtractFailure failure, const std::string& message);
   bool PathHasLink(const std::vector<std::string>& components) const;
-  void CopyData(platform::Folder& folder, const std::string& name, const std::string& target, std::int64_t length);
+  void CopyData(platform::Folder& folder, const std::string& name, const std::string& target,
+                std::int64_t length);
 
   platform::Files& files_;
   platform::Places& places_;

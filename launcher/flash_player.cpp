@@ -4,8 +4,9 @@
 
 namespace tessaro::launcher {
 
-bool IsFlashPlayerInstalled(std::string_view minimum, platform::Components& components, platform::Files& files,
-                            platform::Processes& processes, platform::Places& places) {
+bool IsFlashPlayerInstalled(std::string_view minimum, platform::Components& components,
+                            platform::Files& files, platform::Processes& processes,
+                            platform::Places& places) {
   if (components.FlashProvisionKind() == platform::FlashProvision::RuntimeFolder)
     return !FindFlashRuntime(files, processes, places).empty();
   const platform::RegistryDefaultValue server = components.ReadClassesRootDefault(kFlashPlayerServerKey);

@@ -21,7 +21,7 @@ inline constexpr char kFlashPlayerServerKey[] =
 // can't be read) must name an existing file whose version text (GetFileVersionText) passes
 // MajorVersionAtLeast(version, minimum). RuntimeFolder: true when FindFlashRuntime finds a folder;
 // minimum plays no part. FindFlashRuntime is common/flash_runtime.h's.
-bool IsFlashPlayerInstalled(std::string_view minimum, platform::Components& components, platform::Files& files,
-                            platform::Processes& processes, platform::Places& places);
+bool IsFlashPlayerInstalled(std::string_view minimum, platform::Components& components,
+                            platform::Files& files, platform::Processes& processes, platform::Places& places);
 
 }  // namespace tessaro::launcher

@@ -28,7 +28,8 @@ std::string Hex4(std::uint32_t value) {
 bool MajorVersionAtLeast(std::string_view versionText, std::string_view minimumText) {
   std::size_t split = versionText.find(',');
   if (split == std::string_view::npos) split = versionText.find('.');
-  const std::string_view major = split == std::string_view::npos ? std::string_view() : versionText.substr(0, split);
+  const std::string_view major =
+      split == std::string_view::npos ? std::string_view() : versionText.substr(0, split);
   const auto version = DecimalInteger(major);
   const auto minimum = DecimalInteger(minimumText);
   return version && minimum && *version >= *minimum;

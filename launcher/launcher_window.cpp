@@ -29,7 +29,9 @@ bool TfmLauncher::HandleChildKey(const platform::KeyMessage& message) {
   return tessaro::HandleChildKey(*window_, message, FParams.UseFullScreen);
 }
 
-void TfmLauncher::RunPageScript(const std::string& text) { tessaro::RunPageScript(window_->WebBrowser(), text); }
+void TfmLauncher::RunPageScript(const std::string& text) {
+  tessaro::RunPageScript(window_->WebBrowser(), text);
+}
 
 void TfmLauncher::tmProcessCheckingTimer() {
   ++processChecks_;

@@ -13,7 +13,8 @@
 
 namespace tessaro::launcher {
 
-inline constexpr char kFlashRequiredMessage[] = "Adobe Flash Player 9 is required. Please install and launch again.";
+inline constexpr char kFlashRequiredMessage[] =
+    "Adobe Flash Player 9 is required. Please install and launch again.";
 inline constexpr char kMissingMainFileMessage[] = "%s does not exist.";
 inline constexpr char kPageErrorsMessage[] = "There are some errors in %s.";
 // The window's caption when the start page has no title.

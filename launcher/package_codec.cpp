@@ -75,7 +75,8 @@ std::string EncodeIndexRecord(std::string_view text, std::uint32_t offset) {
 }
 
 IndexRecord DecodeIndexRecord(const std::uint8_t* record) {
-  return {std::string(reinterpret_cast<const char*>(record), kIndexTextSize), GetU32(record + kIndexTextSize)};
+  return {std::string(reinterpret_cast<const char*>(record), kIndexTextSize),
+          GetU32(record + kIndexTextSize)};
 }
 
 std::string EncodeFooter(const HeaderBytes& header, std::uint32_t headerSizeField, std::size_t trailerWords) {
@@ -141,12 +142,17 @@ std::optional<CertificateTable> PackageReader::FindCertificateTable() {
   ReadAt(pe, nt.data(), got);
   if (std::memcmp(nt.data(), "PE\0\0", 4) != 0) return std::nullopt;
   const auto u16 = [&nt](std::size_t at) { return static_cast<std::uint32_t>(nt[at] | nt[at + 1] << 8); };
-  std::size_t countField = 0;    // the number of data directories, within the optional header
-  std::size_t directories = 0;   // the first data directory, within the optional header
+  std::size_t countField = 0;   // the number of data directories, within the optional header
+  std::size_t directories = 0;  // the first data directory, within the optional header
   switch (u16(kOptional)) {
-    case 0x10B: countField = 92, directories = 96; break;    // PE32
-    case 0x20B: countField = 108, directories = 112; break;  // PE32+
-    default: return std::nullopt;
+    case 0x10B:
+      countField = 92, directories = 96;
+      break;  // PE32
+    case 0x20B:
+      countField = 108, directories = 112;
+      break;  // PE32+
+    default:
+      return std::nullopt;
   }
   const std::size_t entry = directories + 8 * kCertificateDirectory;
   if (entry + 8 > u16(kOptionalSizeField) || kOptional + entry + 8 > got) return std::nullopt;

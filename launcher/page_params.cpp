@@ -60,7 +60,8 @@ std::string ToUrlSlashes(std::string_view text) { return TrimControls(Replaced(t
 
 std::string ToPathBackslashes(std::string_view text) { return TrimControls(Replaced(text, '/', '\\')); }
 
-std::string ReadPageVariable(std::string_view pageText, std::string_view compactKey, std::string_view spacedKey) {
+std::string ReadPageVariable(std::string_view pageText, std::string_view compactKey,
+                             std::string_view spacedKey) {
   PageLineReader lines(pageText);
   std::string squeezed;
   std::string value;

@@ -48,7 +48,8 @@ std::string ToPathBackslashes(std::string_view text);
 // first spacedKey up to the next double quote (or to the end of the line). "" when no line
 // qualifies. Keys are matched as case-sensitive substrings, so a longer name ending in the
 // variable's name matches too, and a line inside a comment counts like any other.
-std::string ReadPageVariable(std::string_view pageText, std::string_view compactKey, std::string_view spacedKey);
+std::string ReadPageVariable(std::string_view pageText, std::string_view compactKey,
+                             std::string_view spacedKey);
 
 // Fills every field of params from the page (Title with ReadPageTitle, each variable V with the
 // keys V="  and  V = "), replacing what was there. UseFullScreen is true exactly when the value

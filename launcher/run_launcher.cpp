@@ -14,7 +14,8 @@ namespace tessaro::launcher {
 namespace {
 
 std::int64_t SecondsNow() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
 }
 
 // The start-up; services is null when there is no window system to open the book with.
@@ -25,10 +26,13 @@ void Launch(const std::vector<std::string>& args, platform::Files& files, platfo
   bool handedOn = false;
   TExtractBook book(files, places, progressFactory);
   BookFolderLife life(
-      files, locks, [&] { return keep || (book.FKeepFiles() && !IsReaderBook(files.Style(), book.MainFileName())); },
+      files, locks,
+      [&] { return keep || (book.FKeepFiles() && !IsReaderBook(files.Style(), book.MainFileName())); },
       SecondsNow());
   book.SetObserver(&life);
-  const auto finish = [&] { life.End(keep ? BookEnding::Keep : handedOn ? BookEnding::HandOn : BookEnding::Remove); };
+  const auto finish = [&] {
+    life.End(keep ? BookEnding::Keep : handedOn ? BookEnding::HandOn : BookEnding::Remove);
+  };
   std::string packageFile;
   // A package that is there but can't be unpacked whole is reported, after its files are gone.
   const auto reportDamage = [&] {
@@ -79,8 +83,8 @@ void RunLauncher(const std::vector<std::string>& args, const BookServices& servi
   RunLauncher(args, services, platform::SystemFileLocks(), progressFactory);
 }
 
-void RunLauncher(const std::vector<std::string>& args, const BookServices& services, platform::FileLocks& locks,
-                 const platform::ProgressFactory& progressFactory) {
+void RunLauncher(const std::vector<std::string>& args, const BookServices& services,
+                 platform::FileLocks& locks, const platform::ProgressFactory& progressFactory) {
   Launch(args, services.files, services.places, locks, progressFactory, &services);
 }
 

@@ -17,7 +17,8 @@ namespace tessaro::launcher {
 inline constexpr char kSourceSwitch[] = "/source=";
 // The one line written to standard error when there is no window system to show anything on.
 inline constexpr char kNoDisplayMessage[] =
-    "Launcher: nothing was opened because there is no display to show the book on (DISPLAY is unset or unreachable).";
+    "Launcher: nothing was opened because there is no display to show the book on (DISPLAY is unset or "
+    "unreachable).";
 
 // Runs the launcher once. args are the program's arguments, args[0] being its own path (not
 // searched for switches). The package is the file named by "/source=" when that names an existing
@@ -42,7 +43,7 @@ void RunLauncher(const std::vector<std::string>& args, const BookServices& servi
 // package that is there but can't be unpacked whole (DamagedBookMessage) is reported in a message
 // box once its files are gone; a file with no package ends quietly. The end of the session closes
 // the book as the user would, and the clean-up runs before the end is answered.
-void RunLauncher(const std::vector<std::string>& args, const BookServices& services, platform::FileLocks& locks,
-                 const platform::ProgressFactory& progressFactory);
+void RunLauncher(const std::vector<std::string>& args, const BookServices& services,
+                 platform::FileLocks& locks, const platform::ProgressFactory& progressFactory);
 
 }  // namespace tessaro::launcher

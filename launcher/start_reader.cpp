@@ -14,7 +14,8 @@ std::string ReaderCommandLine(std::string_view readerPath, std::string_view main
 }
 
 std::unique_ptr<platform::Process> StartReaderProcess(platform::Files& files, platform::Processes& processes,
-                                                      const std::string& readerPath, const std::string& mainFile) {
+                                                      const std::string& readerPath,
+                                                      const std::string& mainFile) {
   if (readerPath.empty() || !files.FileExists(readerPath)) return nullptr;
   // A quote would end the quoted path early and hand the reader a different argument.
   if (readerPath.find('"') != std::string::npos || mainFile.find('"') != std::string::npos) return nullptr;

@@ -18,7 +18,8 @@ std::string ReaderCommandLine(std::string_view readerPath, std::string_view main
 // when readerPath names no existing file, when either path holds a double quote (it could not
 // travel intact inside the quotes), or when the process can't be started.
 std::unique_ptr<platform::Process> StartReaderProcess(platform::Files& files, platform::Processes& processes,
-                                                      const std::string& readerPath, const std::string& mainFile);
+                                                      const std::string& readerPath,
+                                                      const std::string& mainFile);
 
 // True while the process has not ended: its exit code is platform::kStillActive. A null process
 // or a failed query counts as ended.

@@ -92,7 +92,7 @@ class Files {
   virtual std::unique_ptr<File> Open(const std::string& path, FileAccess access, FileShare share,
                                      FileDisposition disposition) = 0;
 
-  virtual bool FileExists(const std::string& path) = 0;    // an existing file, not a folder
+  virtual bool FileExists(const std::string& path) = 0;  // an existing file, not a folder
   // The path of the existing file that path names when ASCII letter case is ignored in each of
   // its names, as a file system that ignores case would find it: path itself when it names a
   // file as written or when no name matches; of several matching names, the first in byte order.

@@ -36,7 +36,8 @@ bool ResolveLink(platform::Files& files, std::string_view link, const TUrlDefini
   return !path.empty() && files.FileExists(path);
 }
 
-bool OpenWithShell(platform::Shell& shell, PathStyle style, const std::string& path, platform::Window* owner) {
+bool OpenWithShell(platform::Shell& shell, PathStyle style, const std::string& path,
+                   platform::Window* owner) {
   std::string file = path;
   if (style == PathStyle::Windows && file.find(' ', 1) != std::string::npos && file.front() != '"')
     file = '"' + file + '"';

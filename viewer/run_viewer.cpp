@@ -21,7 +21,8 @@ void RunRegistrar(platform::Files& files, platform::Processes& processes, const 
   // Without a short form the command names the library by its full path rather than by nothing.
   std::string shortPath = processes.ShortPathName(libraryPath);
   if (shortPath.empty()) shortPath = libraryPath;
-  const std::string command = std::string(registering ? kRegisterCommand : kUnregisterCommand) + '"' + shortPath + '"';
+  const std::string command =
+      std::string(registering ? kRegisterCommand : kUnregisterCommand) + '"' + shortPath + '"';
   const std::unique_ptr<platform::Process> process = processes.Start(command);
   if (process) process->WaitForExit();
 }
@@ -37,7 +38,8 @@ void RunViewer(ViewerServices& services) {
     return;
   }
   std::string library = folder + kInterfaceLibraryName;
-  std::replace(library.begin() + static_cast<std::ptrdiff_t>(folder.size()), library.end(), '\\', Separator(style));
+  std::replace(library.begin() + static_cast<std::ptrdiff_t>(folder.size()), library.end(), '\\',
+               Separator(style));
 
   const bool registeredAtStart = IsInterfaceLibraryRegistered(services.components, services.files);
   if (!registeredAtStart) RunRegistrar(services.files, services.processes, library, true);

@@ -13,7 +13,8 @@ namespace tessaro::viewer {
 
 inline constexpr char kStartPageName[] = "velloraquint.html";
 inline constexpr char kInterfaceLibraryName[] = "VelloraQuintSystem\\VRInterface.dll";
-inline constexpr char kInterfaceLibraryKey[] = "TypeLib\\{4477F932-58BC-45AA-ADF5-3BE1DDE1886A}\\1.0\\0\\win32";
+inline constexpr char kInterfaceLibraryKey[] =
+    "TypeLib\\{4477F932-58BC-45AA-ADF5-3BE1DDE1886A}\\1.0\\0\\win32";
 inline constexpr char kMissingStartPageMessage[] = "%s does not exists";
 inline constexpr char kRegisterCommand[] = "regsvr32 /s ";
 inline constexpr char kUnregisterCommand[] = "regsvr32 /s /u ";

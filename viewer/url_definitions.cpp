@@ -42,8 +42,8 @@ std::unique_ptr<TUrlDefinition> LoadUrlDefinitions(platform::Files& files, const
     std::string id = TrimControls(e->getAttribute("id"));
     std::string url = TrimControls(e->getAttribute("url"));
     if (id.empty() || url.empty()) continue;
-    list = std::make_unique<TUrlDefinition>(std::move(id), std::move(url), TrimControls(e->getAttribute("hint")),
-                                            std::move(list));
+    list = std::make_unique<TUrlDefinition>(std::move(id), std::move(url),
+                                            TrimControls(e->getAttribute("hint")), std::move(list));
   }
   return list;
 }

@@ -16,14 +16,14 @@ int main(int, char**) {
     // Without a window system there is nobody to show the book to.
     const std::unique_ptr<platform::Ui> ui = platform::CreateSystemUi();
     if (!ui) return 0;
-    viewer::ViewerServices services{*ui,
-                                    platform::SystemFiles(),
-                                    platform::SystemPlaces(),
-                                    platform::SystemProcesses(),
-                                    platform::SystemComponents(),
-                                    platform::SystemShell(),
-                                    viewer::InterfaceObjectsFor(platform::SystemComponents(),
-                                                                platform::CreateInterfaceObject)};
+    viewer::ViewerServices services{
+        *ui,
+        platform::SystemFiles(),
+        platform::SystemPlaces(),
+        platform::SystemProcesses(),
+        platform::SystemComponents(),
+        platform::SystemShell(),
+        viewer::InterfaceObjectsFor(platform::SystemComponents(), platform::CreateInterfaceObject)};
     viewer::RunViewer(services);
   } catch (...) {
   }

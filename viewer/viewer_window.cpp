@@ -92,7 +92,9 @@ bool TfmLauncher::HandleChildKey(const platform::KeyMessage& message) {
   return tessaro::HandleChildKey(*window_, message, false);
 }
 
-void TfmLauncher::RunPageScript(const std::string& text) { tessaro::RunPageScript(window_->WebBrowser(), text); }
+void TfmLauncher::RunPageScript(const std::string& text) {
+  tessaro::RunPageScript(window_->WebBrowser(), text);
+}
 
 void TfmLauncher::Activate() {
   window_->Restore();

@@ -19,8 +19,7 @@ struct TBoundText {
   constexpr std::string_view View() const { return {chars.data(), size}; }
 };
 
-constexpr TBoundText WithBound(std::string_view before, std::uint64_t bound,
-                               std::string_view after) {
+constexpr TBoundText WithBound(std::string_view before, std::uint64_t bound, std::string_view after) {
   TBoundText text;
   for (const char c : before) text.chars[text.size++] = c;
   std::array<char, 20> digits{};
@@ -37,13 +36,12 @@ constexpr TBoundText WithBound(std::string_view before, std::uint64_t bound,
 constexpr TBoundText kExpansionTooDeep =
     WithBound("Entity \"%s\" is nested more than ", kMaxEntityExpansionDepth,
               " levels deep (does an entity refer to itself?).");
-constexpr TBoundText kExpansionTooLarge = WithBound(
-    "Entity \"%s\" expands the value beyond the limit of ", kMaxEntityExpansionSize, " bytes.");
-constexpr TBoundText kDocumentExpansionTooLarge =
-    WithBound("Entity \"%s\" expands the document beyond the limit of ",
-              kMaxDocumentExpansionSize, " bytes.");
-constexpr TBoundText kElementNestingTooDeep = WithBound(
-    "Element \"%s\" is nested more than ", kMaxElementNestingDepth, " levels deep.");
+constexpr TBoundText kExpansionTooLarge =
+    WithBound("Entity \"%s\" expands the value beyond the limit of ", kMaxEntityExpansionSize, " bytes.");
+constexpr TBoundText kDocumentExpansionTooLarge = WithBound(
+    "Entity \"%s\" expands the document beyond the limit of ", kMaxDocumentExpansionSize, " bytes.");
+constexpr TBoundText kElementNestingTooDeep =
+    WithBound("Element \"%s\" is nested more than ", kMaxElementNestingDepth, " levels deep.");
 
 struct TEntry {
   TXMLMessage message;
@@ -123,16 +121,11 @@ constexpr TEntry kMessages[] = {
     {TXMLMessage::ElementNotDeclared, "[Element \"%s\"]: Element is not declared."},
     {TXMLMessage::RequiredMissing,
      "[Element: \"%s\" Attribute: \"%s\"]: Element does not contain #REQUIRED attribute."},
-    {TXMLMessage::AttributeNotDeclared,
-     "[Element: \"%s\" Attribute: \"%s\"]: Attribute is not declared."},
-    {TXMLMessage::EmptyHasContent,
-     "[Element \"%s\"]: Element declared as EMPTY can not have a content."},
-    {TXMLMessage::MixedImproper,
-     "[Element \"%s\"]: Element declared as MIXED has improper content."},
-    {TXMLMessage::NotDeclaredChild,
-     "[Element \"%s\"]: Element is not declared as a child of \"%s\"."},
-    {TXMLMessage::ChildrenImproper,
-     "[Element \"%s\"]: Element declared as CHILDREN has improper content."},
+    {TXMLMessage::AttributeNotDeclared, "[Element: \"%s\" Attribute: \"%s\"]: Attribute is not declared."},
+    {TXMLMessage::EmptyHasContent, "[Element \"%s\"]: Element declared as EMPTY can not have a content."},
+    {TXMLMessage::MixedImproper, "[Element \"%s\"]: Element declared as MIXED has improper content."},
+    {TXMLMessage::NotDeclaredChild, "[Element \"%s\"]: Element is not declared as a child of \"%s\"."},
+    {TXMLMessage::ChildrenImproper, "[Element \"%s\"]: Element declared as CHILDREN has improper content."},
     {TXMLMessage::ContentMismatch,
      "[Element \"%s\"]: Content of the element does not match its declaration."},
     {TXMLMessage::NotationNotDeclared, "[DTD]: Notation name \"%s\" is not declared."},
@@ -140,16 +133,14 @@ constexpr TEntry kMessages[] = {
     {TXMLMessage::FixedMismatch, "Attribute's value doesn't match the default value \"%s\"."},
     {TXMLMessage::NotAName, "Attribute's value doesn't match NAME production ."},
     {TXMLMessage::IdRepeated, "Attribute's value of type ID appears more than once."},
-    {TXMLMessage::SecondIdAttribute,
-     "[Element: \"%s\"]: Element has more than one attribute of type ID."},
+    {TXMLMessage::SecondIdAttribute, "[Element: \"%s\"]: Element has more than one attribute of type ID."},
     {TXMLMessage::IdDefault,
      "[Element: \"%s\" Attribute: \"%s\"]: An ID attribute must have a declared default of "
      "#IMPLIED or #REQUIRED."},
     {TXMLMessage::IdrefMissing,
      "The value of an IDREF Attribute matches the value of a nonexisting ID attribute."},
     {TXMLMessage::IdrefsNotNames, "Attribute value doesn't match NAMES production ."},
-    {TXMLMessage::EntityMissing,
-     "The value of an ENTITY Attribute matches a nonexisting unparsed entity."},
+    {TXMLMessage::EntityMissing, "The value of an ENTITY Attribute matches a nonexisting unparsed entity."},
     {TXMLMessage::EntitiesNotNames, "Attribute's value doesn't match NAMES production ."},
     {TXMLMessage::NotAnNmtoken, "Attribute's value doesn't match NMTOKEN production ."},
     {TXMLMessage::NotNmtokens, "Attribute's value doesn't match TOKENS production ."},

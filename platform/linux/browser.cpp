@@ -55,8 +55,9 @@ void ServeRequest(WebKitURISchemeRequest* request, gpointer data) {
     error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_PERMISSION_DENIED, "not a file of this book");
   } else {
     ObjectRef<GFile> handle(g_file_new_for_path(file->c_str()));
-    ObjectRef<GFileInfo> info(g_file_query_info(handle.get(), G_FILE_ATTRIBUTE_STANDARD_TYPE "," G_FILE_ATTRIBUTE_STANDARD_SIZE,
-                                                G_FILE_QUERY_INFO_NONE, nullptr, &error));
+    ObjectRef<GFileInfo> info(
+        g_file_query_info(handle.get(), G_FILE_ATTRIBUTE_STANDARD_TYPE "," G_FILE_ATTRIBUTE_STANDARD_SIZE,
+                          G_FILE_QUERY_INFO_NONE, nullptr, &error));
     if (info.get() && g_file_info_get_file_type(info.get()) != G_FILE_TYPE_REGULAR)
       error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_REGULAR_FILE, "not a file");
     ObjectRef<GFileInputStream> stream(error ? nullptr : g_file_read(handle.get(), nullptr, &error));
@@ -105,8 +106,8 @@ class WebKitBrowser final : public Browser {
       context = ObjectRef<WebKitWebContext>(webkit_web_context_new_ephemeral());
     }
     ServeFromOwnScheme(context.get());
-    GtkWidget* view =
-        GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context.get(), "settings", settings, nullptr));
+    GtkWidget* view = GTK_WIDGET(
+        g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context.get(), "settings", settings, nullptr));
     view_ = ObjectRef<WebKitWebView>(WEBKIT_WEB_VIEW(g_object_ref_sink(view)));
     g_signal_connect(view_.get(), "load-changed", G_CALLBACK(OnLoadChanged), this);
   }
@@ -168,7 +169,9 @@ class WebKitBrowser final : public Browser {
         prelude +
         ";(function () {"
         "  var add = function () {"
-        "    var s = document.createElement('script'); s.src = " + JsStringLiteral(address) + ";"
+        "    var s = document.createElement('script'); s.src = " +
+        JsStringLiteral(address) +
+        ";"
         "    (document.head || document.documentElement).appendChild(s);"
         "  };"
         "  if (document.documentElement) add(); else document.addEventListener('DOMContentLoaded', add);"
@@ -180,7 +183,8 @@ class WebKitBrowser final : public Browser {
     WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view_.get());
     if (!external_) {
       webkit_user_content_manager_register_script_message_handler(content, kExternalChannel);
-      g_signal_connect(content, "script-message-received::tessaroExternal", G_CALLBACK(OnExternalMessage), this);
+      g_signal_connect(content, "script-message-received::tessaroExternal", G_CALLBACK(OnExternalMessage),
+                       this);
       AddUserScript(kExternalObjectScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME);
     }
     external_ = std::move(handler);
@@ -230,8 +234,8 @@ class WebKitBrowser final : public Browser {
   }
 
   void AddUserScript(const std::string& source, WebKitUserContentInjectedFrames frames) {
-    WebKitUserScript* script = webkit_user_script_new(source.c_str(), frames, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
-                                                      nullptr, nullptr);
+    WebKitUserScript* script = webkit_user_script_new(
+        source.c_str(), frames, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(webkit_web_view_get_user_content_manager(view_.get()), script);
     webkit_user_script_unref(script);
   }

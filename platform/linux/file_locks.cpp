@@ -37,7 +37,8 @@ int OpenLockFile(const std::string& path) {
 
 // True when fd is still the file at path (a remover may have unlinked it meanwhile).
 bool StillAtPath(int fd, const std::string& path) {
-  struct stat held {}, named {};
+  struct stat held {
+  }, named{};
   return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
          held.st_ino == named.st_ino;
 }

@@ -126,7 +126,9 @@ class PosixFolder final : public Folder {
 
   bool DeleteFile(const std::string& name) override { return ::unlinkat(fd_, name.c_str(), 0) == 0; }
 
-  bool RemoveFolder(const std::string& name) override { return ::unlinkat(fd_, name.c_str(), AT_REMOVEDIR) == 0; }
+  bool RemoveFolder(const std::string& name) override {
+    return ::unlinkat(fd_, name.c_str(), AT_REMOVEDIR) == 0;
+  }
 
   std::unique_ptr<File> CreateNewFile(const std::string& name) override {
     const int fd = ::openat(fd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);

@@ -73,7 +73,9 @@ class GtkProgressDialog final : public platform::ProgressDialog {
   }
 
   static void OnAbort(GtkButton*, gpointer self) { static_cast<GtkProgressDialog*>(self)->aborted_ = true; }
-  static void DisconnectFrom(GtkWidget* widget, gpointer self) { g_signal_handlers_disconnect_by_data(widget, self); }
+  static void DisconnectFrom(GtkWidget* widget, gpointer self) {
+    g_signal_handlers_disconnect_by_data(widget, self);
+  }
 
   TopLevel dialog_;
   GtkWidget* bar_ = nullptr;  // owned by the dialog's widgets
@@ -84,6 +86,8 @@ class GtkProgressDialog final : public platform::ProgressDialog {
 
 }  // namespace
 
-std::unique_ptr<platform::ProgressDialog> MakeProgressDialog() { return std::make_unique<GtkProgressDialog>(); }
+std::unique_ptr<platform::ProgressDialog> MakeProgressDialog() {
+  return std::make_unique<GtkProgressDialog>();
+}
 
 }  // namespace tessaro::platform::gtk

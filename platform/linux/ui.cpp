@@ -26,8 +26,8 @@ class GtkUi final : public Ui {
  public:
   void ShowInformation(const std::string& text) override {
     const std::string valid = gtk::ValidUtf8(text);
-    GtkWidget* dialog =
-        gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_INFO, GTK_BUTTONS_OK, "%s", valid.c_str());
+    GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_INFO, GTK_BUTTONS_OK,
+                                               "%s", valid.c_str());
     gtk::TopLevel owner(dialog);
     // GTK 3 message dialogs no longer show their type's icon by themselves; the image slot is still
     // there, reached only through the deprecated setter.
@@ -43,8 +43,8 @@ class GtkUi final : public Ui {
 
   void ShowError(const std::string& text) override {
     const std::string valid = gtk::ValidUtf8(text);
-    GtkWidget* dialog =
-        gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_OK, "%s", valid.c_str());
+    GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_OK,
+                                               "%s", valid.c_str());
     gtk::TopLevel owner(dialog);
     gtk_window_set_title(GTK_WINDOW(dialog), "Error");
     gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
@@ -59,7 +59,9 @@ class GtkUi final : public Ui {
     return gtk::MakeWindow(events, gtk::BrowserKind::ViewerHost);
   }
 
-  std::unique_ptr<platform::ProgressDialog> CreateProgressDialog() override { return gtk::MakeProgressDialog(); }
+  std::unique_ptr<platform::ProgressDialog> CreateProgressDialog() override {
+    return gtk::MakeProgressDialog();
+  }
 
   void ProcessMessages() override { gtk::DrainMessages(); }
 

@@ -105,7 +105,9 @@ class GtkBookWindow final : public Window {
     gtk_widget_set_visible(edit_, bounds.left >= 0 && bounds.top >= 0);
   }
 
-  void SetEditText(const std::string& text) override { gtk_entry_set_text(GTK_ENTRY(edit_), ValidUtf8(text).c_str()); }
+  void SetEditText(const std::string& text) override {
+    gtk_entry_set_text(GTK_ENTRY(edit_), ValidUtf8(text).c_str());
+  }
 
   int ShowModal() override {
     events_.OnShow();
@@ -166,7 +168,8 @@ class GtkBookWindow final : public Window {
   void CloseAtSessionEnd() override {
     if (!endSources_.empty()) return;
     // Taken in the main loop, so the end runs the same code as a close, not a signal handler's.
-    for (int signal : {SIGTERM, SIGINT, SIGHUP}) endSources_.push_back(g_unix_signal_add(signal, OnEndSignal, this));
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+      endSources_.push_back(g_unix_signal_add(signal, OnEndSignal, this));
   }
 
   void AcceptOutsideRequests(const std::string& applicationId) override {
@@ -191,7 +194,8 @@ class GtkBookWindow final : public Window {
   }
 
  private:
-  void AddAction(GApplication* application, const char* name, const GVariantType* parameter, GCallback handler) {
+  void AddAction(GApplication* application, const char* name, const GVariantType* parameter,
+                 GCallback handler) {
     ObjectRef<GSimpleAction> action(g_simple_action_new(name, parameter));
     g_signal_connect(action.get(), "activate", handler, this);
     g_action_map_add_action(G_ACTION_MAP(application), G_ACTION(action.get()));
@@ -208,7 +212,8 @@ class GtkBookWindow final : public Window {
 
   static void OnFlipAction(GSimpleAction*, GVariant* parameter, gpointer self) {
     if (!parameter) return;
-    static_cast<GtkBookWindow*>(self)->events_.OnRequest({WM_VIEWER_FLIPTOPAGE, g_variant_get_int32(parameter)});
+    static_cast<GtkBookWindow*>(self)->events_.OnRequest(
+        {WM_VIEWER_FLIPTOPAGE, g_variant_get_int32(parameter)});
   }
 
   static void OnOpenLinkAction(GSimpleAction*, GVariant* parameter, gpointer self) {

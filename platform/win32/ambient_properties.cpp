@@ -26,13 +26,13 @@ void SetInt(VARIANT* v, LONG value) {
 
 }  // namespace
 
-STDMETHODIMP AmbientProperties::QueryInterface(REFIID riid, void** out) { return site_.QueryInterface(riid, out); }
+STDMETHODIMP AmbientProperties::QueryInterface(REFIID riid, void** out) {
+  return site_.QueryInterface(riid, out);
+}
 
 STDMETHODIMP_(ULONG) AmbientProperties::AddRef() { return site_.AddRef(); }
 
-STDMETHODIMP_(ULONG) AmbientProperties::Release() {
-  return kind_ == Kind::ViewerHost ? 1 : site_.Release();
-}
+STDMETHODIMP_(ULONG) AmbientProperties::Release() { return kind_ == Kind::ViewerHost ? 1 : site_.Release(); }
 
 STDMETHODIMP AmbientProperties::GetTypeInfoCount(UINT* count) {
   if (!count) return E_POINTER;
@@ -63,8 +63,8 @@ BSTR AmbientProperties::DisplayName() const {
     DISPPARAMS none{nullptr, nullptr, 0, 0};
     VARIANT name;
     VariantInit(&name);
-    const HRESULT hr =
-        control->Invoke(DISPID_VALUE, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &name, nullptr, nullptr);
+    const HRESULT hr = control->Invoke(DISPID_VALUE, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET,
+                                       &none, &name, nullptr, nullptr);
     control->Release();
     if (SUCCEEDED(hr) && SUCCEEDED(VariantChangeType(&name, &name, 0, VT_BSTR))) return V_BSTR(&name);
     VariantClear(&name);
@@ -72,8 +72,8 @@ BSTR AmbientProperties::DisplayName() const {
   return SysAllocString(L"");
 }
 
-STDMETHODIMP AmbientProperties::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS*, VARIANT* result, EXCEPINFO*,
-                                       UINT*) {
+STDMETHODIMP AmbientProperties::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS*, VARIANT* result,
+                                       EXCEPINFO*, UINT*) {
   if (!(flags & DISPATCH_PROPERTYGET) || !result) return DISP_E_MEMBERNOTFOUND;
   switch (id) {
     case DISPID_AMBIENT_DLCONTROL:

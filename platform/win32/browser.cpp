@@ -18,7 +18,8 @@ class ComBrowser final : public HostedBrowser {
  public:
   explicit ComBrowser(std::unique_ptr<BrowserSite> site) : site_(std::move(site)) {
     const HWND parent = site_->Parent();
-    if (FAILED(CoCreateInstance(CLSID_WebBrowser, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject, object_.PutVoid())))
+    if (FAILED(CoCreateInstance(CLSID_WebBrowser, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
+                                object_.PutVoid())))
       throw BrowserError("the browser control can't be created");
     site_->SetControl(object_.get());
     object_->SetClientSite(site_.get());
@@ -32,7 +33,8 @@ class ComBrowser final : public HostedBrowser {
 
   ~ComBrowser() override {
     ComRef<IOleInPlaceObject> inPlace;
-    if (SUCCEEDED(object_->QueryInterface(IID_IOleInPlaceObject, inPlace.PutVoid()))) inPlace->InPlaceDeactivate();
+    if (SUCCEEDED(object_->QueryInterface(IID_IOleInPlaceObject, inPlace.PutVoid())))
+      inPlace->InPlaceDeactivate();
     object_->Close(OLECLOSE_NOSAVE);
     object_->SetClientSite(nullptr);
     site_->SetControl(nullptr);

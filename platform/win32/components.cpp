@@ -51,7 +51,8 @@ class Win32Components final : public Components {
   RegistryDefaultValue ReadClassesRootDefault(const std::string& subKey) override {
     RegistryDefaultValue result;
     HKEY key = nullptr;
-    if (::RegOpenKeyExA(HKEY_CLASSES_ROOT, subKey.c_str(), 0, kReadAccess, &key) != ERROR_SUCCESS) return result;
+    if (::RegOpenKeyExA(HKEY_CLASSES_ROOT, subKey.c_str(), 0, kReadAccess, &key) != ERROR_SUCCESS)
+      return result;
     result.keyExists = true;
     DWORD type = 0;
     DWORD size = 0;
@@ -82,10 +83,12 @@ class Win32Components final : public Components {
     // Unknown types give nothing rather than the "Open with" program.
     constexpr ASSOCF kFlags = ASSOCF_INIT_IGNOREUNKNOWN;
     DWORD size = 0;
-    if (FAILED(::AssocQueryStringA(kFlags, ASSOCSTR_EXECUTABLE, ".epub", "open", nullptr, &size)) || size == 0)
+    if (FAILED(::AssocQueryStringA(kFlags, ASSOCSTR_EXECUTABLE, ".epub", "open", nullptr, &size)) ||
+        size == 0)
       return {};
     std::vector<char> buffer(size + 1, '\0');
-    if (::AssocQueryStringA(kFlags, ASSOCSTR_EXECUTABLE, ".epub", "open", buffer.data(), &size) != S_OK) return {};
+    if (::AssocQueryStringA(kFlags, ASSOCSTR_EXECUTABLE, ".epub", "open", buffer.data(), &size) != S_OK)
+      return {};
     return std::string(buffer.data());
   }
 };

@@ -24,8 +24,8 @@ class HandleLocks final : public FileLocks {
  public:
   std::unique_ptr<FileLock> HoldShared(const std::string& path) override {
     for (DWORD waited = 0; waited <= static_cast<DWORD>(kSoleWaitMs); waited += 20) {
-      HANDLE h = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                               FILE_ATTRIBUTE_HIDDEN, nullptr);
+      HANDLE h = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
       if (h != INVALID_HANDLE_VALUE) return std::make_unique<HandleLock>(h);
       // A sole holder is removing it; anything else (no folder, no access) won't pass by waiting.
       const DWORD error = ::GetLastError();

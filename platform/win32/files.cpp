@@ -42,7 +42,9 @@ class Win32File final : public File {
   }
 
   std::int64_t Seek(std::int64_t offset, SeekOrigin origin) override {
-    DWORD method = origin == SeekOrigin::Begin ? FILE_BEGIN : origin == SeekOrigin::Current ? FILE_CURRENT : FILE_END;
+    DWORD method = origin == SeekOrigin::Begin     ? FILE_BEGIN
+                   : origin == SeekOrigin::Current ? FILE_CURRENT
+                                                   : FILE_END;
     LARGE_INTEGER distance;
     distance.QuadPart = offset;
     LARGE_INTEGER result;
@@ -116,12 +118,14 @@ class Win32Folder final : public Folder {
   Win32Folder& operator=(const Win32Folder&) = delete;
 
   static std::unique_ptr<Folder> Open(const std::string& path, bool followLinks) {
-    HANDLE h = followLinks ? ::CreateFileA(path.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)
-                           : OpenEntry(path, FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE);
+    HANDLE h = followLinks
+                   ? ::CreateFileA(path.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                   nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)
+                   : OpenEntry(path, FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE);
     if (h == INVALID_HANDLE_VALUE) return nullptr;
     BY_HANDLE_FILE_INFORMATION info;
-    const bool folder = ::GetFileInformationByHandle(h, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    const bool folder =
+        ::GetFileInformationByHandle(h, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
     if (!folder || (!followLinks && !IsPlainFolder(h))) {
       ::CloseHandle(h);
       return nullptr;
@@ -135,7 +139,9 @@ class Win32Folder final : public Folder {
 
   std::unique_ptr<Folder> OpenFolder(const std::string& name) override { return Open(Below(name), false); }
 
-  bool CreateFolder(const std::string& name) override { return ::CreateDirectoryA(Below(name).c_str(), nullptr) != 0; }
+  bool CreateFolder(const std::string& name) override {
+    return ::CreateDirectoryA(Below(name).c_str(), nullptr) != 0;
+  }
 
   bool DeleteFile(const std::string& name) override { return DeleteEntry(name, false); }
   bool RemoveFolder(const std::string& name) override { return DeleteEntry(name, true); }
@@ -187,7 +193,8 @@ class Win32Files final : public Files {
                       : share == FileShare::Read ? FILE_SHARE_READ
                                                  : FILE_SHARE_READ | FILE_SHARE_WRITE;
     DWORD creation = disposition == FileDisposition::OpenExisting ? OPEN_EXISTING : CREATE_ALWAYS;
-    HANDLE h = ::CreateFileA(path.c_str(), desired, shareMode, nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h =
+        ::CreateFileA(path.c_str(), desired, shareMode, nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return nullptr;
     return std::make_unique<Win32File>(h);
   }
@@ -208,7 +215,9 @@ class Win32Files final : public Files {
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT);
   }
 
-  bool CreateFolder(const std::string& path) override { return ::CreateDirectoryA(path.c_str(), nullptr) != 0; }
+  bool CreateFolder(const std::string& path) override {
+    return ::CreateDirectoryA(path.c_str(), nullptr) != 0;
+  }
   bool RemoveFolder(const std::string& path) override { return ::RemoveDirectoryA(path.c_str()) != 0; }
   bool DeleteFile(const std::string& path) override { return ::DeleteFileA(path.c_str()) != 0; }
 
@@ -226,7 +235,9 @@ class Win32Files final : public Files {
     return ListFolder(folder, includeHiddenAndSystem);
   }
 
-  std::unique_ptr<Folder> OpenFolder(const std::string& path) override { return Win32Folder::Open(path, true); }
+  std::unique_ptr<Folder> OpenFolder(const std::string& path) override {
+    return Win32Folder::Open(path, true);
+  }
 
   std::string CurrentDirectory() override {
     char buffer[MAX_PATH + 1];
@@ -234,7 +245,9 @@ class Win32Files final : public Files {
     return n > 0 && n < sizeof buffer ? std::string(buffer, n) : std::string();
   }
 
-  bool SetCurrentDirectory(const std::string& path) override { return ::SetCurrentDirectoryA(path.c_str()) != 0; }
+  bool SetCurrentDirectory(const std::string& path) override {
+    return ::SetCurrentDirectoryA(path.c_str()) != 0;
+  }
 };
 
 }  // namespace

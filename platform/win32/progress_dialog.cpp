@@ -34,19 +34,20 @@ class Win32ProgressDialog final : public platform::ProgressDialog {
     const int height = frame.bottom - frame.top;
     const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
     const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-    hwnd_ = CreateWindowExW(exStyle, kClassName, L"Processing Files...", style, left, top, width, height, nullptr,
-                            nullptr, instance, this);
+    hwnd_ = CreateWindowExW(exStyle, kClassName, L"Processing Files...", style, left, top, width, height,
+                            nullptr, nullptr, instance, this);
     if (!hwnd_) throw std::runtime_error("the progress dialog can't be created");
 
     font_ = CreateFontA(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "MS Sans Serif");
-    Child(CreateWindowExA(0, "STATIC", "Processing:", WS_CHILD | WS_VISIBLE, 8, 8, 60, 13, hwnd_, nullptr, instance,
-                          nullptr));
-    bar_ = Child(CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, 8, 33, 420, 16, hwnd_, nullptr,
-                                 instance, nullptr));
+    Child(CreateWindowExA(0, "STATIC", "Processing:", WS_CHILD | WS_VISIBLE, 8, 8, 60, 13, hwnd_, nullptr,
+                          instance, nullptr));
+    bar_ = Child(CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, 8, 33, 420, 16, hwnd_,
+                                 nullptr, instance, nullptr));
     SendMessageW(bar_, PBM_SETRANGE32, 0, 100);
-    Child(CreateWindowExA(0, "BUTTON", "Abort", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 352, 65, 75, 25,
-                          hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kAbortId)), instance, nullptr));
+    Child(CreateWindowExA(0, "BUTTON", "Abort", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 352, 65,
+                          75, 25, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kAbortId)), instance,
+                          nullptr));
   }
 
   ~Win32ProgressDialog() override {
@@ -105,6 +106,8 @@ class Win32ProgressDialog final : public platform::ProgressDialog {
 
 }  // namespace
 
-std::unique_ptr<platform::ProgressDialog> MakeProgressDialog() { return std::make_unique<Win32ProgressDialog>(); }
+std::unique_ptr<platform::ProgressDialog> MakeProgressDialog() {
+  return std::make_unique<Win32ProgressDialog>();
+}
 
 }  // namespace tessaro::platform::win32

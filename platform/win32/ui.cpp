@@ -16,10 +16,11 @@ std::wstring AnsiToWide(std::string_view text) {
 
 std::string WideToAnsi(std::wstring_view text) {
   if (text.empty()) return {};
-  const int size =
-      WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  const int size = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                       nullptr, nullptr);
   std::string narrow(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), narrow.data(), size, nullptr, nullptr);
+  WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), narrow.data(), size, nullptr,
+                      nullptr);
   return narrow;
 }
 
@@ -58,7 +59,9 @@ class Win32Ui final : public Ui {
   }
 
   std::unique_ptr<Window> MakeWindow(WindowEvents& events) override { return win32::MakeWindow(events); }
-  std::unique_ptr<Window> MakeViewerWindow(WindowEvents& events) override { return win32::MakeViewerWindow(events); }
+  std::unique_ptr<Window> MakeViewerWindow(WindowEvents& events) override {
+    return win32::MakeViewerWindow(events);
+  }
 
   std::unique_ptr<platform::ProgressDialog> CreateProgressDialog() override {
     return win32::MakeProgressDialog();
@@ -75,7 +78,9 @@ class Win32Ui final : public Ui {
     const std::wstring wide = win32::AnsiToWide(text);
     return std::u16string(wide.begin(), wide.end());
   }
-  std::string ToSystemText(const std::u16string& text) override { return win32::WideToAnsi(win32::Wide(text)); }
+  std::string ToSystemText(const std::u16string& text) override {
+    return win32::WideToAnsi(win32::Wide(text));
+  }
 
  private:
   bool oleReady_;

@@ -25,11 +25,11 @@ class Win32BookWindow final : public Window {
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = kClassName;
     RegisterClassExW(&wc);  // fails harmlessly when a second window registers it again
-    hwnd_ = CreateWindowExW(0, kClassName, L"Vellora Quint", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
-                            CW_USEDEFAULT, 640, 480, nullptr, nullptr, instance, this);
+    hwnd_ = CreateWindowExW(0, kClassName, L"Vellora Quint", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                            CW_USEDEFAULT, CW_USEDEFAULT, 640, 480, nullptr, nullptr, instance, this);
     if (!hwnd_) throw std::runtime_error("the book window can't be created");
-    edit_ = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 24,
-                            32, 121, 21, hwnd_, nullptr, instance, nullptr);
+    edit_ = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL,
+                            24, 32, 121, 21, hwnd_, nullptr, instance, nullptr);
     browser_ = viewerHost ? MakeBrowser(std::make_unique<TCustomWebBrowser>(hwnd_)) : MakeBrowser(hwnd_);
     FitBrowser();
     hook_ = SetWindowsHookExW(WH_GETMESSAGE, MessageHook, nullptr, GetCurrentThreadId());
@@ -107,7 +107,9 @@ class Win32BookWindow final : public Window {
     PostMessageW(hwnd_, WM_NULL, 0, 0);  // wakes the loop so it sees the end
   }
 
-  void StartTimer(int intervalMs) override { SetTimer(hwnd_, kTimerId, static_cast<UINT>(intervalMs), nullptr); }
+  void StartTimer(int intervalMs) override {
+    SetTimer(hwnd_, kTimerId, static_cast<UINT>(intervalMs), nullptr);
+  }
   void StopTimer() override { KillTimer(hwnd_, kTimerId); }
 
   std::uintptr_t NativeHandle() override { return reinterpret_cast<std::uintptr_t>(hwnd_); }
@@ -133,8 +135,8 @@ class Win32BookWindow final : public Window {
       SystemParametersInfoW(SPI_SETFOREGROUNDLOCKTIMEOUT, 0, nullptr, SPIF_SENDCHANGE);
       BringWindowToTop(hwnd_);
       SetForegroundWindow(hwnd_);
-      SystemParametersInfoW(SPI_SETFOREGROUNDLOCKTIMEOUT, 0, reinterpret_cast<void*>(static_cast<std::uintptr_t>(timeout)),
-                            SPIF_SENDCHANGE);
+      SystemParametersInfoW(SPI_SETFOREGROUNDLOCKTIMEOUT, 0,
+                            reinterpret_cast<void*>(static_cast<std::uintptr_t>(timeout)), SPIF_SENDCHANGE);
     }
     return GetForegroundWindow() == hwnd_;
   }
@@ -219,7 +221,9 @@ class Win32BookWindow final : public Window {
 
 }  // namespace
 
-std::unique_ptr<Window> MakeWindow(WindowEvents& events) { return std::make_unique<Win32BookWindow>(events, false); }
+std::unique_ptr<Window> MakeWindow(WindowEvents& events) {
+  return std::make_unique<Win32BookWindow>(events, false);
+}
 
 std::unique_ptr<Window> MakeViewerWindow(WindowEvents& events) {
   return std::make_unique<Win32BookWindow>(events, true);

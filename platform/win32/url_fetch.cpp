@@ -44,8 +44,8 @@ class WinInetUrlFetcher final : public UrlFetcher {
     // An HTTP error page is no resource; other protocols have no status to ask for.
     DWORD status = 0;
     DWORD statusSize = sizeof status;
-    if (HttpQueryInfoA(resource.Get(), HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status,
-                       &statusSize, nullptr) &&
+    if (HttpQueryInfoA(resource.Get(), HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &statusSize,
+                       nullptr) &&
         status >= 400) {
       return false;
     }

@@ -23,13 +23,14 @@ TEST_P(AsciiCaseTest, FoldsAsciiLettersOnly) {
   EXPECT_TRUE(EqualsIgnoringAsciiCase(row.lower, row.upper));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, AsciiCaseTest,
-    ::testing::Values(CaseRow{"letters", "LinkToId:A1", "linktoid:a1", "LINKTOID:A1"},
-                      CaseRow{"neighbours_of_the_letters", "@[`{", "@[`{", "@[`{"},
-                      CaseRow{"utf8_and_latin1_bytes", "\xC3\x89t\xE9", "\xC3\x89t\xE9", "\xC3\x89T\xE9"},
-                      CaseRow{"nul_is_kept", std::string("A\0b", 3), std::string("a\0b", 3), std::string("A\0B", 3)}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Texts, AsciiCaseTest,
+                         ::testing::Values(CaseRow{"letters", "LinkToId:A1", "linktoid:a1", "LINKTOID:A1"},
+                                           CaseRow{"neighbours_of_the_letters", "@[`{", "@[`{", "@[`{"},
+                                           CaseRow{"utf8_and_latin1_bytes", "\xC3\x89t\xE9", "\xC3\x89t\xE9",
+                                                   "\xC3\x89T\xE9"},
+                                           CaseRow{"nul_is_kept", std::string("A\0b", 3),
+                                                   std::string("a\0b", 3), std::string("A\0B", 3)}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST(AsciiCaseTest, ComparesIgnoringAsciiCaseOnly) {
   EXPECT_TRUE(EqualsIgnoringAsciiCase("DocType", "DOCTYPE"));

@@ -27,10 +27,8 @@ TEST_P(PageLanguageTest, IsAValidTagWhateverTheLocale) {
 INSTANTIATE_TEST_SUITE_P(
     Locales, PageLanguageTest,
     ::testing::Values(
-        LanguageCase{"C_UTF8", {{"LANG", "C.UTF-8"}}, "en-US"},
-        LanguageCase{"C", {{"LANG", "C"}}, "en-US"},
-        LanguageCase{"POSIX", {{"LANG", "POSIX"}}, "en-US"},
-        LanguageCase{"unset", {}, "en-US"},
+        LanguageCase{"C_UTF8", {{"LANG", "C.UTF-8"}}, "en-US"}, LanguageCase{"C", {{"LANG", "C"}}, "en-US"},
+        LanguageCase{"POSIX", {{"LANG", "POSIX"}}, "en-US"}, LanguageCase{"unset", {}, "en-US"},
         LanguageCase{"empty", {{"LANG", ""}}, "en-US"},
         LanguageCase{"language_and_territory", {{"LANG", "de_DE.UTF-8"}}, "de-DE"},
         LanguageCase{"modifier", {{"LANG", "sr_RS@latin"}}, "sr-RS"},
@@ -40,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
         LanguageCase{"letter_case", {{"LANG", "PT_br"}}, "pt-BR"},
         LanguageCase{"not_a_language", {{"LANG", "english"}}, "en-US"},
         LanguageCase{"bad_territory", {{"LANG", "en_USA"}}, "en-US"},
-        LanguageCase{"LC_ALL_first", {{"LC_ALL", "it_IT"}, {"LC_MESSAGES", "de_DE"}, {"LANG", "fr_FR"}}, "it-IT"},
+        LanguageCase{
+            "LC_ALL_first", {{"LC_ALL", "it_IT"}, {"LC_MESSAGES", "de_DE"}, {"LANG", "fr_FR"}}, "it-IT"},
         LanguageCase{"LC_MESSAGES_before_LANG", {{"LC_MESSAGES", "de_DE"}, {"LANG", "fr_FR"}}, "de-DE"},
         LanguageCase{"empty_LC_ALL_is_unset", {{"LC_ALL", ""}, {"LANG", "nl_NL"}}, "nl-NL"},
         LanguageCase{"C_in_LC_ALL_wins", {{"LC_ALL", "C"}, {"LANG", "nl_NL"}}, "en-US"}),

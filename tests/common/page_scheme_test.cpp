@@ -42,8 +42,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "/cache/Tessaro/SE/b1/my page\xC3\xA9.html"},
         RequestCase{"runtime module", "tessaro://local/flash-runtime/72a20ef1c0b8ceb37720.wasm",
                     "/usr/local/share/tessaro/ruffle/72a20ef1c0b8ceb37720.wasm"},
-        RequestCase{"scheme and host in capitals", "TESSARO://LOCAL/book/a.html", "/cache/Tessaro/SE/b1/a.html"},
-        RequestCase{"doubled slash", "tessaro://local/book/pages//a.html", "/cache/Tessaro/SE/b1/pages/a.html"},
+        RequestCase{"scheme and host in capitals", "TESSARO://LOCAL/book/a.html",
+                    "/cache/Tessaro/SE/b1/a.html"},
+        RequestCase{"doubled slash", "tessaro://local/book/pages//a.html",
+                    "/cache/Tessaro/SE/b1/pages/a.html"},
         RequestCase{"climb", "tessaro://local/book/../../etc/hostname", std::nullopt},
         RequestCase{"climb inside", "tessaro://local/book/pages/../../x", std::nullopt},
         RequestCase{"encoded climb", "tessaro://local/book/%2e%2e/%2E%2E/etc/hostname", std::nullopt},
@@ -94,17 +96,20 @@ TEST_P(PageAddressTest, GivesAnAddressThatLeadsBackToThePath) {
 INSTANTIATE_TEST_SUITE_P(
     Paths, PageAddressTest,
     ::testing::Values(
-        AddressCase{"start page", PathStyle::Posix, "/c/b1", "/c/b1/start.html", "", "tessaro://local/book/start.html"},
-        AddressCase{"viewer page with its query", PathStyle::Posix, "/c/b1/", "/c/b1/velloraquint.html", "pn=-3",
-                    "tessaro://local/book/velloraquint.html?pn=-3"},
+        AddressCase{"start page", PathStyle::Posix, "/c/b1", "/c/b1/start.html", "",
+                    "tessaro://local/book/start.html"},
+        AddressCase{"viewer page with its query", PathStyle::Posix, "/c/b1/", "/c/b1/velloraquint.html",
+                    "pn=-3", "tessaro://local/book/velloraquint.html?pn=-3"},
         AddressCase{"names escaped", PathStyle::Posix, "/c/b1", "/c/b1/a b/#1%?.html", "",
                     "tessaro://local/book/a%20b/%231%25%3F.html"},
-        AddressCase{"query escaped", PathStyle::Posix, "/c/b1", "/c/b1/s.html", "q=a b#c", "tessaro://local/book/s.html?q=a%20b%23c"},
+        AddressCase{"query escaped", PathStyle::Posix, "/c/b1", "/c/b1/s.html", "q=a b#c",
+                    "tessaro://local/book/s.html?q=a%20b%23c"},
         AddressCase{"runtime", PathStyle::Posix, "/c/b1", "/opt/ruffle/ruffle.js", "",
                     "tessaro://local/flash-runtime/ruffle.js"},
         AddressCase{"Windows book folder", PathStyle::Windows, "C:\\B", "C:\\B\\pages\\p1.html", "",
                     "tessaro://local/book/pages/p1.html"},
-        AddressCase{"a folder whose name continues", PathStyle::Posix, "/c/b1", "/c/b10/start.html", "", std::nullopt},
+        AddressCase{"a folder whose name continues", PathStyle::Posix, "/c/b1", "/c/b10/start.html", "",
+                    std::nullopt},
         AddressCase{"outside every folder", PathStyle::Posix, "/c/b1", "/etc/hostname", "", std::nullopt},
         AddressCase{"climbing out", PathStyle::Posix, "/c/b1", "/c/b1/../secret.html", "", std::nullopt},
         AddressCase{"the folder itself", PathStyle::Posix, "/c/b1", "/c/b1/", "", std::nullopt}),
@@ -119,16 +124,19 @@ class ContentTypeTest : public ::testing::TestWithParam<TypeCase> {};
 
 TEST_P(ContentTypeTest, ComesFromTheExtension) { EXPECT_EQ(ContentTypeOf(GetParam().path), GetParam().type); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, ContentTypeTest,
-    ::testing::Values(TypeCase{"/r/72a20ef1c0b8ceb37720.wasm", "application/wasm"},
-                      TypeCase{"/b/start.html", "text/html"}, TypeCase{"/b/START.HTM", "text/html"},
-                      TypeCase{"/r/ruffle.js", "text/javascript"}, TypeCase{"/b/movies/main.swf", "application/x-shockwave-flash"},
-                      TypeCase{"/b/pages/book.css", "text/css"}, TypeCase{"/b/movies/folio.xml", "application/xml"},
-                      TypeCase{"/b/images/lamp.gif", "image/gif"}, TypeCase{"/b/media/chime.wav", "audio/wav"},
-                      TypeCase{"/b/README", "application/octet-stream"},
-                      TypeCase{"/b/v1.0/README", "application/octet-stream"},
-                      TypeCase{"/b/archive.tar.gz", "application/octet-stream"}));
+INSTANTIATE_TEST_SUITE_P(Files, ContentTypeTest,
+                         ::testing::Values(TypeCase{"/r/72a20ef1c0b8ceb37720.wasm", "application/wasm"},
+                                           TypeCase{"/b/start.html", "text/html"},
+                                           TypeCase{"/b/START.HTM", "text/html"},
+                                           TypeCase{"/r/ruffle.js", "text/javascript"},
+                                           TypeCase{"/b/movies/main.swf", "application/x-shockwave-flash"},
+                                           TypeCase{"/b/pages/book.css", "text/css"},
+                                           TypeCase{"/b/movies/folio.xml", "application/xml"},
+                                           TypeCase{"/b/images/lamp.gif", "image/gif"},
+                                           TypeCase{"/b/media/chime.wav", "audio/wav"},
+                                           TypeCase{"/b/README", "application/octet-stream"},
+                                           TypeCase{"/b/v1.0/README", "application/octet-stream"},
+                                           TypeCase{"/b/archive.tar.gz", "application/octet-stream"}));
 
 }  // namespace
 }  // namespace tessaro

@@ -57,9 +57,13 @@ INSTANTIATE_TEST_SUITE_P(
         TitleCase{"split over two lines", "<title>My\nBook</title>", u""},
         TitleCase{"few lines and no title", "<html>\n<body>\n</body>", u""},
         TitleCase{"close tag first", "</title><title>X</title>", u""},
-        TitleCase{"first line with both tags wins", "<title>only open\n<title>A</title>\n<title>B</title>", u"A"},
+        TitleCase{"first line with both tags wins", "<title>only open\n<title>A</title>\n<title>B</title>",
+                  u"A"},
         TitleCase{"utf8 is decoded", "<title>K\xC3\xB6nyv \xE2\x80\x93 1</title>", u"K\u00F6nyv \u2013 1"},
-        TitleCase{"bad utf8 is replaced", "<title>a\xFF" "b</title>", u"a\uFFFDb"},
+        TitleCase{"bad utf8 is replaced",
+                  "<title>a\xFF"
+                  "b</title>",
+                  u"a\uFFFDb"},
         TitleCase{"utf16 page ends at its first nul", std::string("<\0t\0i\0t\0l\0e\0>\0X\0", 16), u""}),
     [](const auto& info) { return RowName(info.param.label); });
 

@@ -24,14 +24,18 @@ TEST_P(FindSwitchValueTest, FindsTheFirstArgumentWithAValue) {
 INSTANTIATE_TEST_SUITE_P(
     Arguments, FindSwitchValueTest,
     ::testing::Values(
-        SwitchCase{"upper case switch keeps the value's case", {"L.exe", "/SOURCE=d:\\Book.bin"}, true, "d:\\Book.bin"},
+        SwitchCase{"upper case switch keeps the value's case",
+                   {"L.exe", "/SOURCE=d:\\Book.bin"},
+                   true,
+                   "d:\\Book.bin"},
         SwitchCase{"bare switch is skipped", {"L.exe", "/source=", "/source=b.bin"}, true, "b.bin"},
         SwitchCase{"first of two wins", {"L.exe", "/source=a.bin", "/source=b.bin"}, true, "a.bin"},
         SwitchCase{"program path is not searched", {"/source=x.bin"}, false, ""},
         SwitchCase{"other switches", {"L.exe", "/pn=3", "-source=x"}, false, ""},
         SwitchCase{"switch must begin the argument", {"L.exe", "x/source=y"}, false, ""},
         SwitchCase{"empty argument ends the list", {"L.exe", "", "/source=b.bin"}, false, ""},
-        SwitchCase{"value with blanks", {"L.exe", "/Source=C:\\My Books\\b.bin"}, true, "C:\\My Books\\b.bin"},
+        SwitchCase{
+            "value with blanks", {"L.exe", "/Source=C:\\My Books\\b.bin"}, true, "C:\\My Books\\b.bin"},
         SwitchCase{"no arguments", {}, false, ""}),
     [](const auto& info) {
       std::string s = info.param.label;
@@ -53,9 +57,11 @@ TEST_P(SplitCommandLineTest, Splits) { EXPECT_EQ(SplitCommandLine(GetParam().com
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, SplitCommandLineTest,
     ::testing::Values(
-        SplitCase{"quoted program path with blanks", "\"C:\\Program Files\\L.exe\" /source=b.bin",
+        SplitCase{"quoted program path with blanks",
+                  "\"C:\\Program Files\\L.exe\" /source=b.bin",
                   {"C:\\Program Files\\L.exe", "/source=b.bin"}},
-        SplitCase{"quotes inside an argument are dropped", "L.exe /source=\"C:\\My Books\\b.bin\"",
+        SplitCase{"quotes inside an argument are dropped",
+                  "L.exe /source=\"C:\\My Books\\b.bin\"",
                   {"L.exe", "/source=C:\\My Books\\b.bin"}},
         SplitCase{"tabs and control bytes separate", "L.exe\t/a\x01/b\r\n/c", {"L.exe", "/a", "/b", "/c"}},
         SplitCase{"high bytes are characters", "L.exe /source=\xE9t\xE9", {"L.exe", "/source=\xE9t\xE9"}},

@@ -11,8 +11,8 @@
 #include "xml/dtd/dtd_test_driver.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const tessaro::xml::test::TDTDRun run = tessaro::xml::test::DriveDTDParser(
-      std::string_view(reinterpret_cast<const char*>(data), size));
+  const tessaro::xml::test::TDTDRun run =
+      tessaro::xml::test::DriveDTDParser(std::string_view(reinterpret_cast<const char*>(data), size));
   if (run.Completed && !run.StackBalanced) std::abort();
   return 0;
 }

@@ -24,7 +24,8 @@ constexpr char kVictimText[] = "victim";
 
 // Reads the package as the launcher would and plants something at (or above) each entry's target,
 // chosen by the entry's name length. One input in eight also finds the SE folder replaced by a link.
-void PlantTraps(const std::string& package, const std::string& cache, const std::string& outside, std::size_t size) {
+void PlantTraps(const std::string& package, const std::string& cache, const std::string& outside,
+                std::size_t size) {
   using namespace tessaro;
   namespace fs = std::filesystem;
   std::error_code ec;
@@ -34,8 +35,9 @@ void PlantTraps(const std::string& package, const std::string& cache, const std:
     fs::create_directory_symlink(outside, cache + "/Tessaro/SE", ec);
     return;
   }
-  auto file = platform::SystemFiles().Open(package, platform::FileAccess::Read, platform::FileShare::ReadWrite,
-                                           platform::FileDisposition::OpenExisting);
+  auto file =
+      platform::SystemFiles().Open(package, platform::FileAccess::Read, platform::FileShare::ReadWrite,
+                                   platform::FileDisposition::OpenExisting);
   if (!file) return;
   try {
     launcher::package::PackageReader reader(*file);
@@ -57,12 +59,19 @@ void PlantTraps(const std::string& package, const std::string& cache, const std:
         fs::create_directories(fs::path(target).parent_path(), ec);
         switch (name.size() % 4) {
           case 0:
-            if (components.size() > 1) fs::create_directory_symlink(outside, book + "/" + components[0], ec);
-            else fs::create_symlink(victim, target, ec);
+            if (components.size() > 1)
+              fs::create_directory_symlink(outside, book + "/" + components[0], ec);
+            else
+              fs::create_symlink(victim, target, ec);
             break;
-          case 1: ::mkfifo(target.c_str(), 0644); break;
-          case 2: fs::create_hard_link(victim, target, ec); break;
-          default: break;
+          case 1:
+            ::mkfifo(target.c_str(), 0644);
+            break;
+          case 2:
+            fs::create_hard_link(victim, target, ec);
+            break;
+          default:
+            break;
         }
       }
       reader.SeekTo(frame.DataEnd());

@@ -54,14 +54,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The one-pass scan of all variables must agree with the scan of each variable on its own.
   Require(params.UrlOfMain == launcher::ReadPageVariable(page, "urlOfMain=\"", "urlOfMain = \""));
   Require(params.Logo == launcher::ReadPageVariable(page, ".logo=\"", ".logo = \""));
-  Require(params.UseFullScreen == (launcher::ReadPageVariable(page, "useFullScreen=\"", "useFullScreen = \"") == "1"));
+  Require(params.UseFullScreen ==
+          (launcher::ReadPageVariable(page, "useFullScreen=\"", "useFullScreen = \"") == "1"));
   for (const std::string* value : {&params.UrlOfFolio, &params.UrlOfMain, &params.Logo, &params.Languages})
-    Require(value->find('"') == std::string::npos && !HasLineEnd(*value) && value->find('\0') == std::string::npos);
+    Require(value->find('"') == std::string::npos && !HasLineEnd(*value) &&
+            value->find('\0') == std::string::npos);
 
   // Only a small in-memory file set answers, so nothing on the machine is touched.
   test::ExistingFiles files(PathStyle::Windows, {"C:/B/main.swf", "C:/B/book.xml"});
   launcher::TLaunchingPageParams checked;
-  if (launcher::CheckPageParams(files, page, "C:/B/", checked)) Require(files.files.count(checked.UrlOfMain) == 1);
+  if (launcher::CheckPageParams(files, page, "C:/B/", checked))
+    Require(files.files.count(checked.UrlOfMain) == 1);
 
   for (const std::string& arg : SplitCommandLine(std::string(page)))
     Require(!arg.empty() && arg.find('"') == std::string::npos);

@@ -17,8 +17,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string difference;
-  tessaro::xml::test::DriveParser(std::string_view(reinterpret_cast<const char*>(data), size),
-                                  &difference);
+  tessaro::xml::test::DriveParser(std::string_view(reinterpret_cast<const char*>(data), size), &difference);
   if (!difference.empty()) {
     std::fprintf(stderr, "round trip: %s\n", difference.c_str());
     std::abort();

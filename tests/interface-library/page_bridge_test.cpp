@@ -18,7 +18,8 @@ Function Entry(HMODULE dll, const char* name) {
 // The DLL as built; the build's Unix path reaches Wine through its Z: drive.
 std::wstring DllPath() {
   std::wstring path = L"Z:";
-  for (const char* c = TESSARO_VRINTERFACE_DLL; *c; ++c) path += (*c == '/') ? L'\\' : static_cast<wchar_t>(*c);
+  for (const char* c = TESSARO_VRINTERFACE_DLL; *c; ++c)
+    path += (*c == '/') ? L'\\' : static_cast<wchar_t>(*c);
   return path;
 }
 
@@ -43,10 +44,12 @@ class PageBridgeTest : public ::testing::Test {
 
   ITessaroInterface* NewBridge() {
     IClassFactory* factory = nullptr;
-    EXPECT_EQ(getClassObject_(CLSID_TessaroInterface, IID_IClassFactory, reinterpret_cast<void**>(&factory)), S_OK);
+    EXPECT_EQ(getClassObject_(CLSID_TessaroInterface, IID_IClassFactory, reinterpret_cast<void**>(&factory)),
+              S_OK);
     if (!factory) return nullptr;
     ITessaroInterface* bridge = nullptr;
-    EXPECT_EQ(factory->CreateInstance(nullptr, IID_ITessaroInterface, reinterpret_cast<void**>(&bridge)), S_OK);
+    EXPECT_EQ(factory->CreateInstance(nullptr, IID_ITessaroInterface, reinterpret_cast<void**>(&bridge)),
+              S_OK);
     factory->Release();
     return bridge;
   }
@@ -133,8 +136,9 @@ TEST_P(TypeLibraryTest, MethodStandsAtItsPlaceInTheEmbeddedTypeLibrary) {
 
 INSTANTIATE_TEST_SUITE_P(Methods, TypeLibraryTest,
                          ::testing::Values(MethodPlace{L"Activate", 7}, MethodPlace{L"FlipToPage", 8},
-                                           MethodPlace{L"SetHostWindow", 9}, MethodPlace{L"GetRequestText", 10},
-                                           MethodPlace{L"OpenLink", 11}, MethodPlace{L"GetLinkText", 12}));
+                                           MethodPlace{L"SetHostWindow", 9},
+                                           MethodPlace{L"GetRequestText", 10}, MethodPlace{L"OpenLink", 11},
+                                           MethodPlace{L"GetLinkText", 12}));
 
 TEST_F(PageBridgeTest, PageRequestsByNameArePostedToTheHostWindow) {
   ITessaroInterface* bridge = NewBridge();
@@ -239,7 +243,8 @@ TEST_F(PageBridgeTest, WithoutAHostWindowRequestsFailAndNothingIsQueued) {
 TEST_F(PageBridgeTest, DllStaysLoadedWhileObjectsOrLocksRemain) {
   EXPECT_EQ(canUnloadNow_(), S_OK);
   IClassFactory* factory = nullptr;
-  ASSERT_EQ(getClassObject_(CLSID_TessaroInterface, IID_IClassFactory, reinterpret_cast<void**>(&factory)), S_OK);
+  ASSERT_EQ(getClassObject_(CLSID_TessaroInterface, IID_IClassFactory, reinterpret_cast<void**>(&factory)),
+            S_OK);
   IUnknown* object = nullptr;
   ASSERT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, reinterpret_cast<void**>(&object)), S_OK);
   factory->LockServer(TRUE);
@@ -248,7 +253,8 @@ TEST_F(PageBridgeTest, DllStaysLoadedWhileObjectsOrLocksRemain) {
   object->Release();
   EXPECT_EQ(canUnloadNow_(), S_FALSE);  // still locked
   IClassFactory* again = nullptr;
-  ASSERT_EQ(getClassObject_(CLSID_TessaroInterface, IID_IClassFactory, reinterpret_cast<void**>(&again)), S_OK);
+  ASSERT_EQ(getClassObject_(CLSID_TessaroInterface, IID_IClassFactory, reinterpret_cast<void**>(&again)),
+            S_OK);
   again->LockServer(FALSE);
   again->Release();
   EXPECT_EQ(canUnloadNow_(), S_OK);
@@ -290,8 +296,9 @@ TEST_F(PageBridgeTest, RegistrationMakesTheClassCreatableAndUnregistrationRemove
   EXPECT_EQ(ReadDefault(typeLibKey), L"<missing>");
   EXPECT_EQ(ReadDefault(serverKey), L"<missing>");
   HKEY key = nullptr;
-  EXPECT_NE(RegOpenKeyExW(HKEY_CLASSES_ROOT, L"TypeLib\\{4477F932-58BC-45AA-ADF5-3BE1DDE1886A}", 0, KEY_READ, &key),
-            ERROR_SUCCESS);
+  EXPECT_NE(
+      RegOpenKeyExW(HKEY_CLASSES_ROOT, L"TypeLib\\{4477F932-58BC-45AA-ADF5-3BE1DDE1886A}", 0, KEY_READ, &key),
+      ERROR_SUCCESS);
   EXPECT_EQ(unreg(), S_OK);  // a second unregistration finds nothing and is content
 }
 

@@ -16,8 +16,10 @@ constexpr std::int64_t kNow = 1'800'000'000;
 
 // One launch unpacking the named files into folder, as the extraction reports them.
 struct Launch {
-  Launch(const std::string& folder, std::vector<std::string> names, bool keep = false, std::int64_t now = kNow)
-      : life(platform::SystemFiles(), platform::SystemFileLocks(), [keep] { return keep; }, now) {
+  Launch(const std::string& folder, std::vector<std::string> names, bool keep = false,
+         std::int64_t now = kNow)
+      : life(
+            platform::SystemFiles(), platform::SystemFileLocks(), [keep] { return keep; }, now) {
     fs::create_directories(folder);
     life.BookFolderReady(folder);
     for (const std::string& name : names) {
@@ -33,7 +35,8 @@ struct Launch {
 std::vector<std::string> Records(const std::string& folder) {
   std::vector<std::string> found;
   for (const auto& entry : fs::directory_iterator(folder))
-    if (entry.path().filename().string().rfind(kJournalPrefix, 0) == 0) found.push_back(entry.path().string());
+    if (entry.path().filename().string().rfind(kJournalPrefix, 0) == 0)
+      found.push_back(entry.path().string());
   return found;
 }
 
@@ -48,7 +51,8 @@ TEST(BookFolderLifeTest, TwoLaunchesOfOneBookLeaveTheFilesUntilTheLastEnds) {
   first.life.End(BookEnding::Remove);
   EXPECT_TRUE(fs::exists(folder + "/pages/1.swf")) << "the second window still shows the book";
   second.life.End(BookEnding::Remove);
-  EXPECT_FALSE(fs::exists(folder)) << "the last launcher out removes the folder, lock file and records included";
+  EXPECT_FALSE(fs::exists(folder))
+      << "the last launcher out removes the folder, lock file and records included";
 }
 
 TEST(BookFolderLifeTest, AnotherPackageWithTheSameIdLeavesTheFilesItDidNotUnpack) {
@@ -64,7 +68,8 @@ TEST(BookFolderLifeTest, AnotherPackageWithTheSameIdLeavesTheFilesItDidNotUnpack
   EXPECT_TRUE(fs::exists(folder + "/notes/kept.txt"));
   EXPECT_FALSE(fs::exists(folder + "/notes/other.txt"));
   EXPECT_FALSE(fs::exists(folder + "/extra")) << "a folder left empty goes";
-  EXPECT_FALSE(fs::exists(folder + "/start.html")) << "replaced by the other package, so it was its to remove";
+  EXPECT_FALSE(fs::exists(folder + "/start.html"))
+      << "replaced by the other package, so it was its to remove";
   EXPECT_FALSE(fs::exists(folder + "/" + kBookLockName));
 }
 
@@ -86,9 +91,9 @@ TEST(BookFolderLifeTest, AHandedOnBookStaysWithItsRecordUntilASweepADayLater) {
 
 struct SweepCase {
   const char* label;
-  bool record;         // left by a launch whose files were not to stay
-  std::int64_t age;    // of the record, in seconds
-  bool held;           // a launcher uses the folder now
+  bool record;       // left by a launch whose files were not to stay
+  std::int64_t age;  // of the record, in seconds
+  bool held;         // a launcher uses the folder now
   bool swept;
 };
 
@@ -106,13 +111,13 @@ TEST_P(SweepTest, OnlyOldUnheldLeftoversGo) {
   EXPECT_EQ(!fs::exists(folder + "/a/b.txt"), c.swept);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Folders, SweepTest,
-    ::testing::Values(SweepCase{"old_record", true, kSweepAge + 60, false, true},
-                      SweepCase{"young_record", true, kSweepAge - 60, false, false},
-                      SweepCase{"old_but_held", true, kSweepAge + 60, true, false},
-                      SweepCase{"kept_book_without_record", false, kSweepAge * 30, false, false}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Folders, SweepTest,
+                         ::testing::Values(SweepCase{"old_record", true, kSweepAge + 60, false, true},
+                                           SweepCase{"young_record", true, kSweepAge - 60, false, false},
+                                           SweepCase{"old_but_held", true, kSweepAge + 60, true, false},
+                                           SweepCase{"kept_book_without_record", false, kSweepAge * 30, false,
+                                                     false}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST(BookFolderLifeTest, ARecordIsWrittenBeforeEachFileSoALaunchThatDiedIsSweptToo) {
   test::TempFolder tmp;
@@ -132,8 +137,9 @@ TEST(BookFolderLifeTest, ASweepFollowsNoNameOutOfTheFolder) {
 #ifndef _WIN32  // links need privileges there
   fs::create_directory_symlink(tmp / "outside", root + "/bad/link");
 #endif
-  std::ofstream(root + "/bad/" + kJournalPrefix + "0") << "tessaro unpacked\ntime 0\nfile ../../outside/victim.txt\n"
-                                                        << "file link/victim.txt\n";
+  std::ofstream(root + "/bad/" + kJournalPrefix + "0")
+      << "tessaro unpacked\ntime 0\nfile ../../outside/victim.txt\n"
+      << "file link/victim.txt\n";
   SweepBookFolders(platform::SystemFiles(), platform::SystemFileLocks(), root, kNow, "");
   EXPECT_TRUE(fs::exists(outside));
 }

@@ -115,12 +115,15 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"table count differs", With([](auto& l) { l.tableFileCount = 1; }), Outcome::Refused},
         ReaderCase{"wrong entry index", With([](auto& l) { l.garbleIndex = true; }), Outcome::Unpacked},
         ReaderCase{"no leading bytes", With([](auto& l) { l.leading.clear(); }), Outcome::Unpacked},
-        ReaderCase{"table offset past the end", With([](auto& l) { l.tableOffset = 0x7FFFFFF0; }), Outcome::Raised},
+        ReaderCase{"table offset past the end", With([](auto& l) { l.tableOffset = 0x7FFFFFF0; }),
+                   Outcome::Raised},
         ReaderCase{"data length 0", With([](auto& l) { l.entries[1].dataLength = 0; }), Outcome::Refused},
-        ReaderCase{"negative data length", With([](auto& l) { l.entries[1].dataLength = -5; }), Outcome::Refused},
-        ReaderCase{"data past the end", With([](auto& l) { l.entries[1].dataLength = 1 << 20; }), Outcome::Raised},
-        ReaderCase{"name past the end",
-                   With([](auto& l) { l.entries[1].nameLength = 0x7FFFFFF0; }), Outcome::Raised}),
+        ReaderCase{"negative data length", With([](auto& l) { l.entries[1].dataLength = -5; }),
+                   Outcome::Refused},
+        ReaderCase{"data past the end", With([](auto& l) { l.entries[1].dataLength = 1 << 20; }),
+                   Outcome::Raised},
+        ReaderCase{"name past the end", With([](auto& l) { l.entries[1].nameLength = 0x7FFFFFF0; }),
+                   Outcome::Raised}),
     [](const auto& info) { return Label(info.param.label); });
 
 TEST_F(ExtractFixture, DataThatRunsPastTheEndWritesNothingForThatEntry) {
@@ -154,13 +157,16 @@ TEST_F(ExtractFixture, FieldsThatFillTheirWholeWidthAreTakenWhole) {
   EXPECT_EQ(book_.BookId(), std::string(32, 'b'));
   EXPECT_EQ(book_.MainFileName().size(), 256u);
   EXPECT_TRUE(book_.FKeepFiles());
-  EXPECT_EQ(book_.MainFilePath(), tmp_ / ("cache/Tessaro/SE/" + std::string(32, 'b') + "/" + layout.mainFileName));
+  EXPECT_EQ(book_.MainFilePath(),
+            tmp_ / ("cache/Tessaro/SE/" + std::string(32, 'b') + "/" + layout.mainFileName));
 }
 
 TEST_F(ExtractFixture, SubFoldersAreCreatedOnDemand) {
   PackageLayout layout;
   layout.mainFileName = "pages\\index.htm";
-  layout.entries = {{"top.txt", "t", {}}, {"pages\\img\\p1.png", "png", {}}, {"lang/en/t.js", "js", {}},
+  layout.entries = {{"top.txt", "t", {}},
+                    {"pages\\img\\p1.png", "png", {}},
+                    {"lang/en/t.js", "js", {}},
                     {"pages\\index.htm", "idx", {}}};
   ASSERT_EQ(Unpack(layout), Outcome::Unpacked);
   EXPECT_EQ(Read("top.txt"), "t");
@@ -278,10 +284,11 @@ TEST_P(UnsafeEntryNameTest, IsRefusedBeforeAnythingIsWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, UnsafeEntryNameTest,
-                         ::testing::Values("..\\evil.txt", "../evil.txt", "a\\..\\..\\evil.txt", "a/../../../evil.txt",
-                                           "\\evil.txt", "/tmp/evil.txt", "C:\\evil.txt", "C:evil.txt",
-                                           "\\\\server\\share\\evil.txt", "//server/share/evil.txt",
-                                           "sub\\.. \\evil.txt", "evil.txt:stream", ""),
+                         ::testing::Values("..\\evil.txt", "../evil.txt", "a\\..\\..\\evil.txt",
+                                           "a/../../../evil.txt", "\\evil.txt", "/tmp/evil.txt",
+                                           "C:\\evil.txt", "C:evil.txt", "\\\\server\\share\\evil.txt",
+                                           "//server/share/evil.txt", "sub\\.. \\evil.txt", "evil.txt:stream",
+                                           ""),
                          [](const auto& info) { return "name" + std::to_string(info.index); });
 
 class UnsafeBookIdTest : public ExtractFixture, public ::testing::WithParamInterface<const char*> {};
@@ -330,7 +337,8 @@ TEST_F(ExtractFixture, ALongNameWhoseEntryRunsPastTheEndRaises) {
   PackageLayout layout;
   layout.entries = {{std::string(TExtractBook::kMaxEntryNameLength + 100, 'n'), "x", {}}};
   const std::size_t frameAt = layout.leading.size() + 4;
-  layout.entries[0].nameLength = static_cast<std::uint32_t>(test::WritePackage(layout).size() - frameAt - 4 - 2);
+  layout.entries[0].nameLength =
+      static_cast<std::uint32_t>(test::WritePackage(layout).size() - frameAt - 4 - 2);
   EXPECT_EQ(Unpack(layout), Outcome::Raised);
 }
 
@@ -346,7 +354,8 @@ TEST_P(PlantedLinkTest, IsNeverFollowed) {
   const std::string outside = tmp_.WriteFile("outside/start.html", "precious");
   fs::create_directories(BookPath(""));
   const std::string where = GetParam();
-  const std::string link = where == "book folder" ? BookPath("").substr(0, BookPath("").size() - 1) : BookPath(where);
+  const std::string link =
+      where == "book folder" ? BookPath("").substr(0, BookPath("").size() - 1) : BookPath(where);
   if (where == "start.html") {
     fs::create_symlink(outside, link);
   } else {

@@ -36,19 +36,16 @@ TEST_P(MajorVersionAtLeastTest, ComparesTheMajorPart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Versions, MajorVersionAtLeastTest,
-    ::testing::Values(MajorCase{"10 with commas", "10,0,22,87", "9", true},
-                      MajorCase{"9 with commas", "9,0,28,0", "9", true},
-                      MajorCase{"8 with commas", "8,0,24,0", "9", false},
-                      MajorCase{"dotted after replacement", "9.0.124.0", "9", true},
-                      MajorCase{"comma found before a dot", "1.5,3", "9", false},
-                      MajorCase{"unknown version", "????", "9", false},
-                      MajorCase{"no comma or dot", "11", "9", false},
-                      MajorCase{"empty major part", ".9", "9", false},
-                      MajorCase{"not an integer", "1O.0", "9", false},
-                      MajorCase{"blank in front", " 10.0", "9", false},
-                      MajorCase{"plus sign", "+10.0", "9", true},
-                      MajorCase{"too big for 64 bits", "99999999999999999999.0", "9", false},
-                      MajorCase{"minimum not an integer", "10.0", "nine", false}),
+    ::testing::Values(
+        MajorCase{"10 with commas", "10,0,22,87", "9", true},
+        MajorCase{"9 with commas", "9,0,28,0", "9", true}, MajorCase{"8 with commas", "8,0,24,0", "9", false},
+        MajorCase{"dotted after replacement", "9.0.124.0", "9", true},
+        MajorCase{"comma found before a dot", "1.5,3", "9", false},
+        MajorCase{"unknown version", "????", "9", false}, MajorCase{"no comma or dot", "11", "9", false},
+        MajorCase{"empty major part", ".9", "9", false}, MajorCase{"not an integer", "1O.0", "9", false},
+        MajorCase{"blank in front", " 10.0", "9", false}, MajorCase{"plus sign", "+10.0", "9", true},
+        MajorCase{"too big for 64 bits", "99999999999999999999.0", "9", false},
+        MajorCase{"minimum not an integer", "10.0", "nine", false}),
     [](const auto& info) { return RowName(info.param.label); });
 
 TEST(VersionTextFromResourceTest, ReadsTheFirstTranslationsFileVersion) {
@@ -131,10 +128,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RuntimeCase{"variable first", "/opt/r", {"/opt/r/ruffle.js", "/book/ruffle/ruffle.js"}, "/opt/r"},
         RuntimeCase{"variable naming no runtime means none", "/opt/none", {"/book/ruffle/ruffle.js"}, ""},
-        RuntimeCase{"installed folder last", std::nullopt, {"/usr/local/share/tessaro/ruffle/ruffle.js"},
+        RuntimeCase{"installed folder last",
+                    std::nullopt,
+                    {"/usr/local/share/tessaro/ruffle/ruffle.js"},
                     "/usr/local/share/tessaro/ruffle"},
         RuntimeCase{"empty variable is not set", "", {"/book/ruffle/ruffle.js"}, "/book/ruffle"},
-        RuntimeCase{"a folder without the script is no runtime", std::nullopt, {"/book/ruffle/other.js"}, ""}),
+        RuntimeCase{
+            "a folder without the script is no runtime", std::nullopt, {"/book/ruffle/other.js"}, ""}),
     [](const auto& info) { return RowName(info.param.label); });
 
 TEST(FlashRuntimeSearchTest, AnInstalledLauncherFindsTheRuntimeInstalledWithIt) {

@@ -99,7 +99,8 @@ TEST(DeleteFolderTreeTest, AFolderSwappedForALinkDuringTheRemovalIsNeverFollowed
   constexpr int kVictims = 50, kFolders = 20, kFilesEach = 100;
   for (int i = 0; i < kVictims; ++i) tmp.WriteFile("outside/deep/v" + std::to_string(i), "keep me");
   for (int d = 0; d < kFolders; ++d)
-    for (int f = 0; f < kFilesEach; ++f) tmp.WriteFile("book/d" + std::to_string(d) + "/f" + std::to_string(f), "x");
+    for (int f = 0; f < kFilesEach; ++f)
+      tmp.WriteFile("book/d" + std::to_string(d) + "/f" + std::to_string(f), "x");
   std::atomic<bool> done{false};
   std::thread racer([&] {
     for (int round = 0; !done; ++round)

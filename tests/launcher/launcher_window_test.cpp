@@ -83,7 +83,8 @@ TEST_P(KeyRuleTest, KeysCloseOrReachThePage) {
   form.Window().ShowModal();
 
   EXPECT_EQ(window.closeCount, c.closes ? 2 : 1);
-  const std::vector<std::string> expected = *c.script ? std::vector<std::string>{c.script} : std::vector<std::string>{};
+  const std::vector<std::string> expected =
+      *c.script ? std::vector<std::string>{c.script} : std::vector<std::string>{};
   EXPECT_EQ(window.browser.scripts, expected);
 }
 
@@ -95,8 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"other_key_down_full_screen_does_nothing", true, platform::kKeyDownMessage, 38, false, ""},
         KeyCase{"escape_down_windowed_does_nothing", false, platform::kKeyDownMessage, 27, false, ""},
         KeyCase{"f12_down_windowed_does_nothing", false, platform::kKeyDownMessage, 123, false, ""},
-        KeyCase{"escape_up_windowed_is_forwarded", false, platform::kKeyUpMessage, 27, false, "handleKeyboard(27)"},
-        KeyCase{"f12_up_full_screen_is_forwarded", true, platform::kKeyUpMessage, 123, false, "handleKeyboard(123)"},
+        KeyCase{"escape_up_windowed_is_forwarded", false, platform::kKeyUpMessage, 27, false,
+                "handleKeyboard(27)"},
+        KeyCase{"f12_up_full_screen_is_forwarded", true, platform::kKeyUpMessage, 123, false,
+                "handleKeyboard(123)"},
         KeyCase{"up_arrow_up", false, platform::kKeyUpMessage, 38, false, "handleKeyboard(38)"},
         KeyCase{"letter_up_full_screen", true, platform::kKeyUpMessage, 65, false, "handleKeyboard(65)"},
         KeyCase{"character_message_ignored", false, platform::kCharMessage, 65, false, ""},
@@ -111,7 +114,8 @@ TEST(LauncherWindowTest, AHeldKeyReachesThePageOnceWhenReleased) {
   EXPECT_TRUE(ui.window->browser.scripts.empty());
   ui.window->Release(34);
   ui.window->Release(34);
-  EXPECT_EQ(ui.window->browser.scripts, (std::vector<std::string>{"handleKeyboard(34)", "handleKeyboard(34)"}));
+  EXPECT_EQ(ui.window->browser.scripts,
+            (std::vector<std::string>{"handleKeyboard(34)", "handleKeyboard(34)"}));
 }
 
 TEST(LauncherWindowTest, KeysBeforeTheDocumentExistsAreDropped) {

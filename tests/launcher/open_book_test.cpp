@@ -37,7 +37,9 @@ class OpenBookTest : public ::testing::Test {
     places.programPath = tmp / "Launcher";
   }
 
-  std::string Page(const std::string& name, const std::string& text) { return tmp.WriteFile("book/" + name, text); }
+  std::string Page(const std::string& name, const std::string& text) {
+    return tmp.WriteFile("book/" + name, text);
+  }
 
   int Open(const std::string& mainFile) {
     TfmLauncher form(ui);
@@ -108,7 +110,7 @@ struct RefusalCase {
   bool flashInstalled;
   const char* pageName;  // written with kGoodPage unless pageText is given
   const char* pageText;
-  const char* message;   // with %s for the main file's path
+  const char* message;  // with %s for the main file's path
 };
 
 class RefusalTest : public OpenBookTest, public ::testing::WithParamInterface<RefusalCase> {};
@@ -125,16 +127,18 @@ TEST_P(RefusalTest, ARefusedBookIsReportedAndNotShown) {
 
 INSTANTIATE_TEST_SUITE_P(
     Books, RefusalTest,
-    ::testing::Values(
-        RefusalCase{"no_flash", false, "start.html", nullptr, kFlashRequiredMessage},
-        RefusalCase{"flash_is_checked_before_the_page", false, "start.txt", nullptr, kFlashRequiredMessage},
-        RefusalCase{"not_an_html_file", true, "start.txt", nullptr, kPageErrorsMessage},
-        RefusalCase{"main_movie_not_named", true, "start.html",
-                    "<title>x</title>\nvar urlOfFolio = \"folio.xml\";\n", kPageErrorsMessage},
-        RefusalCase{"main_movie_missing", true, "start.html",
-                    "var urlOfMain = \"movies/gone.swf\";\nvar urlOfFolio = \"folio.xml\";\n", kPageErrorsMessage},
-        RefusalCase{"settings_without_blanks", true, "start.html",
-                    "var urlOfMain=\"movies/main.swf\";\nvar urlOfFolio=\"folio.xml\";\n", kPageErrorsMessage}),
+    ::testing::Values(RefusalCase{"no_flash", false, "start.html", nullptr, kFlashRequiredMessage},
+                      RefusalCase{"flash_is_checked_before_the_page", false, "start.txt", nullptr,
+                                  kFlashRequiredMessage},
+                      RefusalCase{"not_an_html_file", true, "start.txt", nullptr, kPageErrorsMessage},
+                      RefusalCase{"main_movie_not_named", true, "start.html",
+                                  "<title>x</title>\nvar urlOfFolio = \"folio.xml\";\n", kPageErrorsMessage},
+                      RefusalCase{"main_movie_missing", true, "start.html",
+                                  "var urlOfMain = \"movies/gone.swf\";\nvar urlOfFolio = \"folio.xml\";\n",
+                                  kPageErrorsMessage},
+                      RefusalCase{"settings_without_blanks", true, "start.html",
+                                  "var urlOfMain=\"movies/main.swf\";\nvar urlOfFolio=\"folio.xml\";\n",
+                                  kPageErrorsMessage}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(OpenBookTest, FlashOlderThanNineIsRefused) {
@@ -167,7 +171,7 @@ TEST_F(OpenBookTest, ARuntimeFolderGoesIntoThePagesBeforeNavigation) {
   EXPECT_EQ(preludes, (std::vector<std::string>{kFlashRuntimeConfigScript}));
   // The pages reach the book's folder and the runtime's, nothing else.
   EXPECT_EQ(served, (std::vector<std::pair<std::string, std::string>>{{"book", tmp / "book"},
-                                                                       {"flash-runtime", tmp / "ruffle"}}));
+                                                                      {"flash-runtime", tmp / "ruffle"}}));
 }
 
 TEST_F(OpenBookTest, AReaderBookWaitsUntilTheReaderHasEnded) {

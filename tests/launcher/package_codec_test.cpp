@@ -40,21 +40,21 @@ TEST_P(EntryFrameTest, FitsTheFrameAndItsDataBeforeTheLimit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, EntryFrameTest,
-    ::testing::Values(FrameCase{"data end at the limit", 3, 13, 64, FrameStatus::Read, "ab"},
-                      FrameCase{"name kept in part, the rest skipped", 3, 13, 1, FrameStatus::Read, "a"},
-                      FrameCase{"last data byte past the limit", 3, 12, 64, FrameStatus::DataPastLimit, "ab"},
-                      FrameCase{"frame at the limit, data past it", 3, 10, 64, FrameStatus::DataPastLimit, "ab"},
-                      FrameCase{"data-length field cut by the limit", 3, 9, 64, FrameStatus::NamePastLimit, ""},
-                      FrameCase{"only the name length before the limit", 3, 7, 64, FrameStatus::PastLimit, ""},
-                      FrameCase{"data length 0", 0, 13, 64, FrameStatus::NoData, "ab"},
-                      FrameCase{"data length with its top bit set", 0x80000003u, 13, 64, FrameStatus::NoData, "ab"}),
+    ::testing::Values(
+        FrameCase{"data end at the limit", 3, 13, 64, FrameStatus::Read, "ab"},
+        FrameCase{"name kept in part, the rest skipped", 3, 13, 1, FrameStatus::Read, "a"},
+        FrameCase{"last data byte past the limit", 3, 12, 64, FrameStatus::DataPastLimit, "ab"},
+        FrameCase{"frame at the limit, data past it", 3, 10, 64, FrameStatus::DataPastLimit, "ab"},
+        FrameCase{"data-length field cut by the limit", 3, 9, 64, FrameStatus::NamePastLimit, ""},
+        FrameCase{"only the name length before the limit", 3, 7, 64, FrameStatus::PastLimit, ""},
+        FrameCase{"data length 0", 0, 13, 64, FrameStatus::NoData, "ab"},
+        FrameCase{"data length with its top bit set", 0x80000003u, 13, 64, FrameStatus::NoData, "ab"}),
     [](const auto& info) {
       std::string name = info.param.label;
       for (char& ch : name)
         if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
       return name;
     });
-
 
 // A program image with the package footer at its end, then gap bytes and, for a signed one, a
 // certificate table that the PE headers point at.
@@ -72,8 +72,12 @@ void PrintTo(const SignedCase& c, std::ostream* out) { *out << c.label; }
 std::string SignedImage(const SignedCase& c, std::int64_t& trailerEnd) {
   const bool wide = c.magic == 0x20B;
   std::string image(0x200, '\0');
-  auto put16 = [&image](std::size_t at, std::uint32_t v) { image[at] = char(v), image[at + 1] = char(v >> 8); };
-  auto put32 = [&image](std::size_t at, std::uint32_t v) { PutU32(reinterpret_cast<std::uint8_t*>(&image[at]), v); };
+  auto put16 = [&image](std::size_t at, std::uint32_t v) {
+    image[at] = char(v), image[at + 1] = char(v >> 8);
+  };
+  auto put32 = [&image](std::size_t at, std::uint32_t v) {
+    PutU32(reinterpret_cast<std::uint8_t*>(&image[at]), v);
+  };
   image[0] = 'M', image[1] = 'Z';
   put32(0x3C, 0x80);
   image.replace(0x80, 4, std::string("PE\0\0", 4));
@@ -116,18 +120,17 @@ TEST_P(SignedProgramTest, FindsTheTrailerInFrontOfTheCertificateTable) {
 
 INSTANTIATE_TEST_SUITE_P(
     Signatures, SignedProgramTest,
-    ::testing::Values(
-        SignedCase{"unsigned", 0x20B, 16, 0, 0, 0, true},
-        SignedCase{"small signature: still in the last bytes", 0x20B, 16, 0, 4000, 0, true},
-        SignedCase{"large signature, PE32+", 0x20B, 16, 0, 9000, 0, true},
-        SignedCase{"large signature, PE32", 0x10B, 16, 0, 9000, 0, true},
-        SignedCase{"large signature after alignment padding", 0x20B, 16, 7, 9000, 0, true},
-        SignedCase{"last gap the search allows", 0x20B, 16, kTailWindow - 1, 9000, 0, true},
-        SignedCase{"gap one byte too long", 0x20B, 16, kTailWindow, 9000, 0, false},
-        SignedCase{"not a PE image", 0x1234, 16, 0, 9000, 0, false},
-        SignedCase{"no certificate directory", 0x20B, 4, 0, 9000, 0, false},
-        SignedCase{"table recorded past the end of the file", 0x20B, 16, 0, 9000, 1, false},
-        SignedCase{"table recorded in front of the package", 0x20B, 16, 0, 9000, -2000, false}),
+    ::testing::Values(SignedCase{"unsigned", 0x20B, 16, 0, 0, 0, true},
+                      SignedCase{"small signature: still in the last bytes", 0x20B, 16, 0, 4000, 0, true},
+                      SignedCase{"large signature, PE32+", 0x20B, 16, 0, 9000, 0, true},
+                      SignedCase{"large signature, PE32", 0x10B, 16, 0, 9000, 0, true},
+                      SignedCase{"large signature after alignment padding", 0x20B, 16, 7, 9000, 0, true},
+                      SignedCase{"last gap the search allows", 0x20B, 16, kTailWindow - 1, 9000, 0, true},
+                      SignedCase{"gap one byte too long", 0x20B, 16, kTailWindow, 9000, 0, false},
+                      SignedCase{"not a PE image", 0x1234, 16, 0, 9000, 0, false},
+                      SignedCase{"no certificate directory", 0x20B, 4, 0, 9000, 0, false},
+                      SignedCase{"table recorded past the end of the file", 0x20B, 16, 0, 9000, 1, false},
+                      SignedCase{"table recorded in front of the package", 0x20B, 16, 0, 9000, -2000, false}),
     [](const auto& info) {
       std::string name = info.param.label;
       for (char& ch : name)

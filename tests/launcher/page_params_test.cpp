@@ -31,20 +31,24 @@ TEST_P(ReadPageVariableTest, ReadsUrlOfMain) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ReadPageVariableTest,
-    ::testing::Values(
-        VariableCase{"one blank on each side", "var urlOfMain = \"main.swf\";", "main.swf"},
-        VariableCase{"no blanks", "var urlOfMain=\"main.swf\";", ""},
-        VariableCase{"two blanks before", "var urlOfMain  = \"main.swf\";", ""},
-        VariableCase{"tabs around the equals sign", "var urlOfMain\t=\t\"main.swf\";", ""},
-        VariableCase{"longer name ending in the name", "var xurlOfMain = \"x.swf\";", "x.swf"},
-        VariableCase{"no closing quote runs to the line end", "urlOfMain = \"main.swf;  \r\nnext", "main.swf;  "},
-        VariableCase{"first qualifying line wins, comments too", "// urlOfMain = \"old.swf\"\nurlOfMain = \"new.swf\"",
-                     "old.swf"},
-        VariableCase{"line without the spaced form is passed over", "urlOfMain=\"a\"\nurlOfMain = \"b\"", "b"},
-        VariableCase{"name is case sensitive", "urlofmain = \"a.swf\"", ""},
-        VariableCase{"value keeps its raw bytes", "urlOfMain = \"d\xE9j\xC3\xA0 vu.swf\"", "d\xE9j\xC3\xA0 vu.swf"},
-        VariableCase{"first occurrence on the line", "urlOfMain = \"a\"; urlOfMain = \"b\"", "a"},
-        VariableCase{"utf16 page ends at its first nul", std::string("u\0r\0l\0", 6) + "urlOfMain = \"m\"", ""}),
+    ::testing::Values(VariableCase{"one blank on each side", "var urlOfMain = \"main.swf\";", "main.swf"},
+                      VariableCase{"no blanks", "var urlOfMain=\"main.swf\";", ""},
+                      VariableCase{"two blanks before", "var urlOfMain  = \"main.swf\";", ""},
+                      VariableCase{"tabs around the equals sign", "var urlOfMain\t=\t\"main.swf\";", ""},
+                      VariableCase{"longer name ending in the name", "var xurlOfMain = \"x.swf\";", "x.swf"},
+                      VariableCase{"no closing quote runs to the line end",
+                                   "urlOfMain = \"main.swf;  \r\nnext", "main.swf;  "},
+                      VariableCase{"first qualifying line wins, comments too",
+                                   "// urlOfMain = \"old.swf\"\nurlOfMain = \"new.swf\"", "old.swf"},
+                      VariableCase{"line without the spaced form is passed over",
+                                   "urlOfMain=\"a\"\nurlOfMain = \"b\"", "b"},
+                      VariableCase{"name is case sensitive", "urlofmain = \"a.swf\"", ""},
+                      VariableCase{"value keeps its raw bytes", "urlOfMain = \"d\xE9j\xC3\xA0 vu.swf\"",
+                                   "d\xE9j\xC3\xA0 vu.swf"},
+                      VariableCase{"first occurrence on the line", "urlOfMain = \"a\"; urlOfMain = \"b\"",
+                                   "a"},
+                      VariableCase{"utf16 page ends at its first nul",
+                                   std::string("u\0r\0l\0", 6) + "urlOfMain = \"m\"", ""}),
     [](const auto& info) { return RowName(info.param.label); });
 
 struct TrimCase {
@@ -63,7 +67,8 @@ TEST_P(SlashesTest, ReplacesThenTrims) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, SlashesTest,
-    ::testing::Values(TrimCase{"mixed separators", "C:\\B/files\\m.swf", "C:/B/files/m.swf", "C:\\B\\files\\m.swf"},
+    ::testing::Values(TrimCase{"mixed separators", "C:\\B/files\\m.swf", "C:/B/files/m.swf",
+                               "C:\\B\\files\\m.swf"},
                       TrimCase{"blanks and controls trimmed", " \t\r\na/b\x01 ", "a/b", "a\\b"},
                       TrimCase{"high bytes are not trimmed", "\xA0x\xFF", "\xA0x\xFF", "\xA0x\xFF"},
                       TrimCase{"delete is not a control here", "\x1F \x7F", "\x7F", "\x7F"}),
@@ -148,7 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CheckPageParamsTest, MainIsRelativeToThePageAndTheDocumentToTheMain) {
   ExistingFiles files(PathStyle::Windows, {"C:/B/files/main.swf", "C:/B/files/book.xml"});
   TLaunchingPageParams p;
-  EXPECT_TRUE(CheckPageParams(files, "urlOfFolio = \"book.xml\"\nurlOfMain = \"files/main.swf\"", "C:/B/", p));
+  EXPECT_TRUE(
+      CheckPageParams(files, "urlOfFolio = \"book.xml\"\nurlOfMain = \"files/main.swf\"", "C:/B/", p));
   EXPECT_EQ(p.UrlOfMain, "C:/B/files/main.swf");
 }
 
@@ -173,17 +179,32 @@ TEST_P(CheckPageParamsTest, ChecksBothFiles) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, CheckPageParamsTest,
-    ::testing::Values(
-        CheckCase{"document missing", PathStyle::Posix, {"/b/m.swf"}, "d.xml", "m.swf", false},
-        CheckCase{"main missing", PathStyle::Posix, {"/b/d.xml"}, "d.xml", "m.swf", false},
-        CheckCase{"backslashes in the main value", PathStyle::Posix, {"/b/f\\m.swf", "/b/f/d.xml"}, "d.xml",
-                  "f\\m.swf", true},
-        CheckCase{"document relative to a deeper main", PathStyle::Posix, {"/b/x/y/m.swf", "/b/x/y/../d.xml"},
-                  "../d.xml", "x/y/m.swf", true},
-        CheckCase{"colon is part of a name on posix", PathStyle::Posix, {"/b/a:m.swf", "/b/d.xml"}, "d.xml",
-                  "a:m.swf", true},
-        CheckCase{"colon ends the folder on windows", PathStyle::Windows, {"/b/a:m.swf", "/b/a:d.xml"}, "d.xml",
-                  "a:m.swf", true}),
+    ::testing::Values(CheckCase{"document missing", PathStyle::Posix, {"/b/m.swf"}, "d.xml", "m.swf", false},
+                      CheckCase{"main missing", PathStyle::Posix, {"/b/d.xml"}, "d.xml", "m.swf", false},
+                      CheckCase{"backslashes in the main value",
+                                PathStyle::Posix,
+                                {"/b/f\\m.swf", "/b/f/d.xml"},
+                                "d.xml",
+                                "f\\m.swf",
+                                true},
+                      CheckCase{"document relative to a deeper main",
+                                PathStyle::Posix,
+                                {"/b/x/y/m.swf", "/b/x/y/../d.xml"},
+                                "../d.xml",
+                                "x/y/m.swf",
+                                true},
+                      CheckCase{"colon is part of a name on posix",
+                                PathStyle::Posix,
+                                {"/b/a:m.swf", "/b/d.xml"},
+                                "d.xml",
+                                "a:m.swf",
+                                true},
+                      CheckCase{"colon ends the folder on windows",
+                                PathStyle::Windows,
+                                {"/b/a:m.swf", "/b/a:d.xml"},
+                                "d.xml",
+                                "a:m.swf",
+                                true}),
     [](const auto& info) { return RowName(info.param.label); });
 
 class LoadPageParamsTest : public ::testing::Test {
@@ -213,7 +234,8 @@ struct ExtensionCase {
   bool accepted;
 };
 
-class LoadPageParamsExtensionTest : public LoadPageParamsTest, public ::testing::WithParamInterface<ExtensionCase> {};
+class LoadPageParamsExtensionTest : public LoadPageParamsTest,
+                                    public ::testing::WithParamInterface<ExtensionCase> {};
 
 TEST_P(LoadPageParamsExtensionTest, NeedsAnHtmlExtension) {
   const std::string start = WriteBook(GetParam().name, kFullPage);
@@ -223,8 +245,8 @@ TEST_P(LoadPageParamsExtensionTest, NeedsAnHtmlExtension) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, LoadPageParamsExtensionTest,
-    ::testing::Values(ExtensionCase{"HTML in capitals", "start.HTML", true}, ExtensionCase{"htmx", "start.htmx", true},
-                      ExtensionCase{"xhtml", "start.xhtml", false},
+    ::testing::Values(ExtensionCase{"HTML in capitals", "start.HTML", true},
+                      ExtensionCase{"htmx", "start.htmx", true}, ExtensionCase{"xhtml", "start.xhtml", false},
                       ExtensionCase{"htm folder but no extension", "x.htm/start", false}),
     [](const auto& info) { return RowName(info.param.label); });
 

@@ -66,12 +66,13 @@ TEST_P(StartReaderProcessTest, StartsOnlyAnExistingReader) {
 
 INSTANTIATE_TEST_SUITE_P(
     Readers, StartReaderProcessTest,
-    ::testing::Values(StartCase{"existing reader", "/opt/r", "/b/x.opf", true, false, true, true},
-                      StartCase{"missing reader", "/opt/r", "/b/x.opf", false, false, false, false},
-                      StartCase{"no reader chosen", "", "/b/x.opf", false, false, false, false},
-                      StartCase{"start fails", "/opt/r", "/b/x.opf", true, true, true, false},
-                      StartCase{"quote in the book path", "/opt/r", "/b/\"x\".opf", true, false, false, false},
-                      StartCase{"quote in the reader path", "/opt/\"r", "/b/x.opf", true, false, false, false}),
+    ::testing::Values(
+        StartCase{"existing reader", "/opt/r", "/b/x.opf", true, false, true, true},
+        StartCase{"missing reader", "/opt/r", "/b/x.opf", false, false, false, false},
+        StartCase{"no reader chosen", "", "/b/x.opf", false, false, false, false},
+        StartCase{"start fails", "/opt/r", "/b/x.opf", true, true, true, false},
+        StartCase{"quote in the book path", "/opt/r", "/b/\"x\".opf", true, false, false, false},
+        StartCase{"quote in the reader path", "/opt/\"r", "/b/x.opf", true, false, false, false}),
     [](const auto& info) {
       std::string s = info.param.label;
       for (char& ch : s)

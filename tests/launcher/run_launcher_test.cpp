@@ -80,15 +80,21 @@ INSTANTIATE_TEST_SUITE_P(
         KeepCase{"program file keep byte 2", From::ProgramFile, 2, "start.html", Fault::None, false},
         KeepCase{"reader book in capitals", From::ProgramFile, 1, "book.OPF", Fault::None, false},
         KeepCase{"main file missing", From::ProgramFile, 1, "start.html", Fault::MainFileMissing, false},
-        KeepCase{"source file whatever the keep byte", From::SourceSwitch, 0, "start.html", Fault::None, true},
+        KeepCase{"source file whatever the keep byte", From::SourceSwitch, 0, "start.html", Fault::None,
+                 true},
         KeepCase{"source file with a reader book", From::SourceSwitch, 0, "book.opf", Fault::None, true},
-        KeepCase{"source file main file missing", From::SourceSwitch, 0, "start.html", Fault::MainFileMissing, true},
-        KeepCase{"source file extraction fails", From::SourceSwitch, 1, "start.html", Fault::InvalidEntry, false},
-        KeepCase{"source file error escapes", From::SourceSwitch, 0, "start.html", Fault::DataPastTheEnd, true},
-        KeepCase{"program file error escapes", From::ProgramFile, 1, "start.html", Fault::DataPastTheEnd, false},
-        KeepCase{"missing source file reads the program", From::MissingSourceFile, 0, "start.html", Fault::None,
+        KeepCase{"source file main file missing", From::SourceSwitch, 0, "start.html", Fault::MainFileMissing,
+                 true},
+        KeepCase{"source file extraction fails", From::SourceSwitch, 1, "start.html", Fault::InvalidEntry,
                  false},
-        KeepCase{"missing source file keep byte 1", From::MissingSourceFile, 1, "start.html", Fault::None, true}),
+        KeepCase{"source file error escapes", From::SourceSwitch, 0, "start.html", Fault::DataPastTheEnd,
+                 true},
+        KeepCase{"program file error escapes", From::ProgramFile, 1, "start.html", Fault::DataPastTheEnd,
+                 false},
+        KeepCase{"missing source file reads the program", From::MissingSourceFile, 0, "start.html",
+                 Fault::None, false},
+        KeepCase{"missing source file keep byte 1", From::MissingSourceFile, 1, "start.html", Fault::None,
+                 true}),
     [](const auto& info) {
       std::string s = info.param.label;
       for (char& ch : s)
@@ -133,10 +139,12 @@ TEST_P(ShownBookTest, TheWindowShowsTheUnpackedBookBeforeItsFolderGoes) {
   PackageLayout layout;
   layout.keepFiles = c.keepByte;
   layout.mainFileName = c.mainFile;
-  layout.entries = {{c.mainFile,
-                     "<title>Tides</title>\nvar urlOfMain = \"m/main.swf\";\nvar urlOfFolio = \"folio.xml\";\n", {}},
-                    {"m/main.swf", "FWS", {}},
-                    {"m/folio.xml", "<folio/>", {}}};
+  layout.entries = {
+      {c.mainFile,
+       "<title>Tides</title>\nvar urlOfMain = \"m/main.swf\";\nvar urlOfFolio = \"folio.xml\";\n",
+       {}},
+      {"m/main.swf", "FWS", {}},
+      {"m/folio.xml", "<folio/>", {}}};
   places.programPath = tmp.WriteFile("book.bin", test::WritePackage(layout));
   const std::string mainFile = cache + "/Tessaro/SE/0123456789abcdef0123456789abcdef/" + c.mainFile;
 
@@ -161,12 +169,12 @@ TEST_P(ShownBookTest, TheWindowShowsTheUnpackedBookBeforeItsFolderGoes) {
   EXPECT_EQ(fs::exists(mainFile), c.kept);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Books, ShownBookTest,
-    ::testing::Values(ShownCase{"start_page_discarded", "start.html", 0, true, false},
-                      ShownCase{"start_page_kept", "start.html", 1, true, true},
-                      ShownCase{"reader_book_discarded_even_with_keep_byte", "book.opf", 1, false, false}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Books, ShownBookTest,
+                         ::testing::Values(ShownCase{"start_page_discarded", "start.html", 0, true, false},
+                                           ShownCase{"start_page_kept", "start.html", 1, true, true},
+                                           ShownCase{"reader_book_discarded_even_with_keep_byte", "book.opf",
+                                                     1, false, false}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
 }  // namespace tessaro::launcher
@@ -179,8 +187,8 @@ namespace {
 struct DamageCase {
   const char* label;
   std::function<void(PackageLayout&)> damage;
-  std::int64_t writeBudget;  // bytes the disk takes; -1: no limit
-  const char* message;       // "" for none
+  std::int64_t writeBudget;    // bytes the disk takes; -1: no limit
+  const char* message;         // "" for none
   bool readOnlyCache = false;  // no candidate root takes a folder
 };
 
@@ -212,7 +220,8 @@ TEST_P(DamagedBookTest, TheBoxNamesTheBookAndTheFolderGoes) {
     // escapes to the program body, after the box
   }
   const std::vector<std::string> expected =
-      *c.message ? std::vector<std::string>{FormatMessage(c.message, places.programPath)} : std::vector<std::string>{};
+      *c.message ? std::vector<std::string>{FormatMessage(c.message, places.programPath)}
+                 : std::vector<std::string>{};
   EXPECT_EQ(ui.messages, expected);
   EXPECT_FALSE(fs::exists(cache + "/Tessaro/SE/0123456789abcdef0123456789abcdef/first.txt"));
   EXPECT_TRUE(files.violations.empty());
@@ -221,20 +230,32 @@ TEST_P(DamagedBookTest, TheBoxNamesTheBookAndTheFolderGoes) {
 INSTANTIATE_TEST_SUITE_P(
     Books, DamagedBookTest,
     ::testing::Values(
-        DamageCase{"truncated_entry", [](PackageLayout& l) { l.entries.push_back({"late.txt", "", 1 << 20}); }, -1,
-                   kBookTruncatedMessage},
+        DamageCase{"truncated_entry",
+                   [](PackageLayout& l) {
+                     l.entries.push_back({"late.txt", "", 1 << 20});
+                   },
+                   -1, kBookTruncatedMessage},
         DamageCase{"entry_name_past_the_end",
-                   [](PackageLayout& l) { l.entries.push_back({"late.txt", "x", {}, 1u << 30}); }, -1,
-                   kBookTruncatedMessage},
-        DamageCase{"table_count_differs", [](PackageLayout& l) { l.tableFileCount = 5; }, -1, kBookTableMessage},
-        DamageCase{"entry_without_data", [](PackageLayout& l) { l.entries.push_back({"empty.txt", "", 0}); }, -1,
+                   [](PackageLayout& l) {
+                     l.entries.push_back({"late.txt", "x", {}, 1u << 30});
+                   },
+                   -1, kBookTruncatedMessage},
+        DamageCase{"table_count_differs", [](PackageLayout& l) { l.tableFileCount = 5; }, -1,
                    kBookTableMessage},
-        DamageCase{"unsafe_name", [](PackageLayout& l) { l.entries.push_back({"../escape.txt", "x", {}}); }, -1,
-                   kBookUnsafeNameMessage},
+        DamageCase{"entry_without_data",
+                   [](PackageLayout& l) {
+                     l.entries.push_back({"empty.txt", "", 0});
+                   },
+                   -1, kBookTableMessage},
+        DamageCase{"unsafe_name",
+                   [](PackageLayout& l) {
+                     l.entries.push_back({"../escape.txt", "x", {}});
+                   },
+                   -1, kBookUnsafeNameMessage},
         DamageCase{"unsafe_book_id", [](PackageLayout& l) { l.bookId = ".."; }, -1, kBookUnsafeNameMessage},
         DamageCase{"full_disk", [](PackageLayout&) {}, 0, kBookCannotWriteMessage},
-        DamageCase{"read_only_cache_without_another_candidate", [](PackageLayout&) {}, -1, kBookCannotWriteMessage,
-                   true},
+        DamageCase{"read_only_cache_without_another_candidate", [](PackageLayout&) {}, -1,
+                   kBookCannotWriteMessage, true},
         DamageCase{"no_package_at_all", [](PackageLayout& l) { l.headerSizeField = 7; }, -1, ""}),
     [](const auto& info) { return std::string(info.param.label); });
 
@@ -292,7 +313,8 @@ TEST_P(SessionEndTest, TheBookIsRemovedBeforeTheEndIsAnswered) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Books, SessionEndTest,
-                         ::testing::Values(EndCase{"shown_book", "start.html"}, EndCase{"reader_book", "book.opf"}),
+                         ::testing::Values(EndCase{"shown_book", "start.html"},
+                                           EndCase{"reader_book", "book.opf"}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 // A reader that ends at once has handed the book to an instance already running: the files stay,

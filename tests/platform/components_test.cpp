@@ -12,7 +12,8 @@ namespace tessaro::platform {
 namespace {
 
 TEST(ComponentsPortTest, MissingKeyIsReportedAsMissing) {
-  const RegistryDefaultValue value = SystemComponents().ReadClassesRootDefault("CLSID\\{00000000-7E55-A120-0000-000000000000}");
+  const RegistryDefaultValue value =
+      SystemComponents().ReadClassesRootDefault("CLSID\\{00000000-7E55-A120-0000-000000000000}");
   EXPECT_FALSE(value.keyExists);
   EXPECT_FALSE(value.readOk);
   EXPECT_EQ(value.text, "");
@@ -32,8 +33,8 @@ TEST(ComponentsPortTest, SystemLibraryHasAFileVersion) {
   const auto translation = resource->FirstTranslation();
   ASSERT_TRUE(translation.has_value());
   char key[64];
-  std::snprintf(key, sizeof key, "\\StringFileInfo\\%04X%04X\\FileVersion", static_cast<unsigned>(*translation & 0xFFFF),
-                static_cast<unsigned>(*translation >> 16));
+  std::snprintf(key, sizeof key, "\\StringFileInfo\\%04X%04X\\FileVersion",
+                static_cast<unsigned>(*translation & 0xFFFF), static_cast<unsigned>(*translation >> 16));
   const auto version = resource->StringValue(key);
   ASSERT_TRUE(version.has_value()) << key;
   EXPECT_FALSE(version->empty());
@@ -49,9 +50,11 @@ TEST(ComponentsPortTest, FlashIsAskedOfTheRegistry) {
 TEST(ComponentsPortDeathTest, EpubReaderIsTheDesktopDefaultFoundOnThePath) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   test::TempFolder tmp;
-  tmp.WriteFile("data/applications/tessaro-test-reader.desktop",
-                "[Desktop Entry]\nType=Application\nName=Test Reader\nExec=sh %f\nMimeType=application/epub+zip;\n");
-  tmp.WriteFile("config/mimeapps.list", "[Default Applications]\napplication/epub+zip=tessaro-test-reader.desktop\n");
+  tmp.WriteFile(
+      "data/applications/tessaro-test-reader.desktop",
+      "[Desktop Entry]\nType=Application\nName=Test Reader\nExec=sh %f\nMimeType=application/epub+zip;\n");
+  tmp.WriteFile("config/mimeapps.list",
+                "[Default Applications]\napplication/epub+zip=tessaro-test-reader.desktop\n");
   EXPECT_EXIT(
       {
         setenv("XDG_DATA_HOME", (tmp / "data").c_str(), 1);

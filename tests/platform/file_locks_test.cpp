@@ -63,7 +63,8 @@ TEST(FileLocksPortTest, HoldsTakenAtTheSameInstantAllSucceedAndKeepOthersFromTak
   for (auto& hold : holds) threads.emplace_back([&] { hold = locks.HoldShared(path); });
   for (auto& thread : threads) thread.join();
   for (auto& hold : holds) EXPECT_NE(hold, nullptr);
-  for (std::size_t i = 0; i + 1 < holds.size(); ++i) EXPECT_EQ(locks.TakeSole(path, std::move(holds[i])), nullptr);
+  for (std::size_t i = 0; i + 1 < holds.size(); ++i)
+    EXPECT_EQ(locks.TakeSole(path, std::move(holds[i])), nullptr);
   EXPECT_NE(locks.TakeSole(path, std::move(holds.back())), nullptr);
 }
 

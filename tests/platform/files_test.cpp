@@ -55,8 +55,10 @@ TEST(FilesPortTest, TruncateEndsTheFileAtThePosition) {
 
 TEST(FilesPortTest, OpeningAMissingFileOrAFolderFails) {
   TempFolder temp;
-  EXPECT_EQ(files().Open(temp / "none", FileAccess::Read, FileShare::Read, FileDisposition::OpenExisting), nullptr);
-  EXPECT_EQ(files().Open(temp.Path(), FileAccess::Read, FileShare::Read, FileDisposition::OpenExisting), nullptr);
+  EXPECT_EQ(files().Open(temp / "none", FileAccess::Read, FileShare::Read, FileDisposition::OpenExisting),
+            nullptr);
+  EXPECT_EQ(files().Open(temp.Path(), FileAccess::Read, FileShare::Read, FileDisposition::OpenExisting),
+            nullptr);
 }
 
 TEST(FilesPortTest, FoldersAreCreatedOneLevelAtATimeAndRemovedWhenEmpty) {
@@ -125,8 +127,8 @@ TEST(FilesPortTest, AFileIsFoundByANameInAnotherLetterCase) {
   TempFolder temp;
   std::filesystem::create_directory(temp.Path() + "/Sub");
   const std::string path = temp.WriteFile("Sub/Book.DTD", "x");
-  for (const std::string& asked : {temp.Path() + "/Sub/Book.DTD", temp.Path() + "/sub/book.dtd",
-                                  temp.Path() + "/SUB/BOOK.dtd"}) {
+  for (const std::string& asked :
+       {temp.Path() + "/Sub/Book.DTD", temp.Path() + "/sub/book.dtd", temp.Path() + "/SUB/BOOK.dtd"}) {
     auto in = files().Open(files().FindIgnoringCase(asked), FileAccess::Read, FileShare::Read,
                            FileDisposition::OpenExisting);
     ASSERT_NE(in, nullptr) << asked;
@@ -162,8 +164,9 @@ TEST(FilesPortTest, CreateAlwaysNeverFollowsAPlantedLink) {
   std::string outside = temp.WriteFile("outside.txt", "precious");
   std::filesystem::create_symlink(outside, temp / "link.txt");
   EXPECT_TRUE(files().IsSymbolicLink(temp / "link.txt"));
-  EXPECT_EQ(files().Open(temp / "link.txt", FileAccess::Write, FileShare::None, FileDisposition::CreateAlways),
-            nullptr);
+  EXPECT_EQ(
+      files().Open(temp / "link.txt", FileAccess::Write, FileShare::None, FileDisposition::CreateAlways),
+      nullptr);
   EXPECT_EQ(TempFolder::ReadFile(outside), "precious");
 }
 
@@ -201,7 +204,8 @@ TEST_P(FolderCreateNewFileTest, CreatesOnlyWhereNothingStandsAndRenamesOverIt) {
   }
   if (planted == Planted::LinkToFile) std::filesystem::create_symlink(victim, target);
 #else
-  if (planted == Planted::Fifo || planted == Planted::LinkToFile) GTEST_SKIP() << "no FIFOs or file links here";
+  if (planted == Planted::Fifo || planted == Planted::LinkToFile)
+    GTEST_SKIP() << "no FIFOs or file links here";
 #endif
   std::unique_ptr<Folder> book = files().OpenFolder(temp / "book");
   ASSERT_NE(book, nullptr);
@@ -241,7 +245,8 @@ TEST(FolderTest, NeverEntersOrFollowsALinkAndRemovesItAsItself) {
   EXPECT_FALSE(book->RemoveFolder("link"));
   EXPECT_TRUE(book->DeleteFile("link"));
   EXPECT_EQ(TempFolder::ReadFile(victim), "keep me");
-  std::filesystem::permissions(temp / "book", std::filesystem::perms::others_write, std::filesystem::perm_options::add);
+  std::filesystem::permissions(temp / "book", std::filesystem::perms::others_write,
+                               std::filesystem::perm_options::add);
   EXPECT_FALSE(book->IsPrivate()) << "others may write to it";
 #endif
 }

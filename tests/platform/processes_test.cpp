@@ -78,7 +78,8 @@ TEST(ProcessesPortTest, CommandLineNamesThisProgram) {
 #ifndef _WIN32
 // The quoted command line is split into argv the same way the launcher splits its own.
 TEST(ProcessesPortTest, QuotedArgumentsArriveWhole) {
-  auto process = SystemProcesses().Start("\"/bin/sh\" -c \"case $1 in 'a b') exit $#;; esac; exit 9\" x \"a b\"");
+  auto process =
+      SystemProcesses().Start("\"/bin/sh\" -c \"case $1 in 'a b') exit $#;; esac; exit 9\" x \"a b\"");
   ASSERT_NE(process, nullptr);
   EXPECT_EQ(WaitForEnd(*process), 1u);
 }

@@ -64,7 +64,7 @@ class FixedPlayerVersion final : public platform::VersionResource {
 class BookComponents final : public platform::Components {
  public:
   platform::FlashProvision provision = platform::FlashProvision::RegisteredPlayer;
-  std::string playerFile;       // "" : no player registered
+  std::string playerFile;  // "" : no player registered
   std::string playerVersion = "9,0,124,0";
   int flashQueries = 0;
 

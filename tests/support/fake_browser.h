@@ -19,9 +19,9 @@ class FakeBrowser final : public platform::Browser {
   bool scriptsFail = false;  // RunScript raises, as a page without the function may
   bool navigationFails = false;
   std::vector<std::u16string> navigations;
-  std::vector<std::string> scripts;        // scripts that reached a document
+  std::vector<std::string> scripts;  // scripts that reached a document
   std::vector<std::string> scriptsToPages;
-  std::vector<std::string> preludes;                             // of scriptsToPages, in order
+  std::vector<std::string> preludes;                               // of scriptsToPages, in order
   std::vector<std::pair<std::string, std::string>> servedFolders;  // name, folder
 
   void Navigate(const std::u16string& address) override {

@@ -17,17 +17,19 @@ class GuardedFiles final : public platform::Files {
   explicit GuardedFiles(platform::Files& real, std::string allowedRoot = {})
       : real_(real), allowedRoot_(std::move(allowedRoot)) {}
 
-  std::vector<std::string> violations;      // changes attempted outside the allowed root
-  std::vector<std::string> deniedFolders;   // CreateFolder fails at and below these paths
-  std::int64_t writeBudget = -1;            // bytes that may still be written; -1: unlimited
+  std::vector<std::string> violations;     // changes attempted outside the allowed root
+  std::vector<std::string> deniedFolders;  // CreateFolder fails at and below these paths
+  std::int64_t writeBudget = -1;           // bytes that may still be written; -1: unlimited
   bool failSetCurrentDirectory = false;
   int filesCreated = 0;
 
   PathStyle Style() const override { return real_.Style(); }
 
-  std::unique_ptr<platform::File> Open(const std::string& path, platform::FileAccess access, platform::FileShare share,
+  std::unique_ptr<platform::File> Open(const std::string& path, platform::FileAccess access,
+                                       platform::FileShare share,
                                        platform::FileDisposition disposition) override {
-    const bool changes = access != platform::FileAccess::Read || disposition == platform::FileDisposition::CreateAlways;
+    const bool changes =
+        access != platform::FileAccess::Read || disposition == platform::FileDisposition::CreateAlways;
     if (changes && !Allowed(path)) return nullptr;
     auto file = real_.Open(path, access, share, disposition);
     if (!file || !changes) return file;
@@ -47,7 +49,9 @@ class GuardedFiles final : public platform::Files {
   }
   bool RemoveFolder(const std::string& path) override { return Allowed(path) && real_.RemoveFolder(path); }
   bool DeleteFile(const std::string& path) override { return Allowed(path) && real_.DeleteFile(path); }
-  std::optional<std::uint32_t> GetAttributes(const std::string& path) override { return real_.GetAttributes(path); }
+  std::optional<std::uint32_t> GetAttributes(const std::string& path) override {
+    return real_.GetAttributes(path);
+  }
   bool SetAttributes(const std::string& path, std::uint32_t attributes) override {
     return Allowed(path) && real_.SetAttributes(path, attributes);
   }
@@ -100,7 +104,9 @@ class GuardedFiles final : public platform::Files {
         if (path == denied || IsBelow(path, denied)) return false;
       return files_.Allowed(path) && folder_->CreateFolder(name);
     }
-    bool DeleteFile(const std::string& name) override { return files_.Allowed(Below(name)) && folder_->DeleteFile(name); }
+    bool DeleteFile(const std::string& name) override {
+      return files_.Allowed(Below(name)) && folder_->DeleteFile(name);
+    }
     bool RemoveFolder(const std::string& name) override {
       return files_.Allowed(Below(name)) && folder_->RemoveFolder(name);
     }
@@ -125,16 +131,20 @@ class GuardedFiles final : public platform::Files {
 
   class BudgetedFile final : public platform::File {
    public:
-    BudgetedFile(std::unique_ptr<platform::File> file, std::int64_t& budget) : file_(std::move(file)), budget_(budget) {}
+    BudgetedFile(std::unique_ptr<platform::File> file, std::int64_t& budget)
+        : file_(std::move(file)), budget_(budget) {}
     std::size_t Read(void* buffer, std::size_t size) override { return file_->Read(buffer, size); }
     std::size_t Write(const void* data, std::size_t size) override {
       std::size_t allowed = size;
-      if (budget_ >= 0 && static_cast<std::int64_t>(size) > budget_) allowed = static_cast<std::size_t>(budget_);
+      if (budget_ >= 0 && static_cast<std::int64_t>(size) > budget_)
+        allowed = static_cast<std::size_t>(budget_);
       const std::size_t written = file_->Write(data, allowed);
       if (budget_ >= 0) budget_ -= static_cast<std::int64_t>(written);
       return written;
     }
-    std::int64_t Seek(std::int64_t offset, platform::SeekOrigin origin) override { return file_->Seek(offset, origin); }
+    std::int64_t Seek(std::int64_t offset, platform::SeekOrigin origin) override {
+      return file_->Seek(offset, origin);
+    }
     std::int64_t Size() override { return file_->Size(); }
     bool Truncate() override { return file_->Truncate(); }
     bool IsRegular() override { return file_->IsRegular(); }

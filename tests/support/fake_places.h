@@ -34,9 +34,7 @@ class FakePlaces final : public platform::Places {
     }
     return {};
   }
-  std::string TempFolderPath() override {
-    return temp;
-  }
+  std::string TempFolderPath() override { return temp; }
 };
 
 }  // namespace tessaro::test

@@ -32,7 +32,7 @@ class FakeWindow : public platform::Window {
   bool foreground = false;
   std::vector<platform::WindowRequest> posted;  // requests not yet delivered (DeliverPosted)
   std::string applicationId;                    // what AcceptOutsideRequests was given
-  int timerInterval = 0;  // 0: no timer running
+  int timerInterval = 0;                        // 0: no timer running
   bool shown = false;
   int closeCount = 0;
   // What the user does while the window is shown; the window then stays open until closed.

@@ -13,14 +13,16 @@ std::string WritePackage(const PackageLayout& layout) {
   std::vector<std::uint32_t> entryOffsets;
   for (const PackageEntry& e : layout.entries) {
     entryOffsets.push_back(static_cast<std::uint32_t>(out.size()));
-    out += pf::EncodeEntryFrame(e.nameLength.value_or(static_cast<std::uint32_t>(e.name.size())), e.name,
-                                static_cast<std::uint32_t>(e.dataLength.value_or(static_cast<std::int32_t>(e.data.size()))));
+    out += pf::EncodeEntryFrame(
+        e.nameLength.value_or(static_cast<std::uint32_t>(e.name.size())), e.name,
+        static_cast<std::uint32_t>(e.dataLength.value_or(static_cast<std::int32_t>(e.data.size()))));
     out += e.data;
   }
   const auto tableEnd = static_cast<std::uint32_t>(out.size());
   for (std::size_t i = 0; i < entryOffsets.size(); ++i) {
-    out += pf::EncodeIndexRecord(std::string(pf::kIndexTextSize, layout.garbleIndex ? 'Z' : 'a'),
-                                 layout.garbleIndex ? 0xFFFFFFF0u - static_cast<std::uint32_t>(i) : entryOffsets[i]);
+    out += pf::EncodeIndexRecord(
+        std::string(pf::kIndexTextSize, layout.garbleIndex ? 'Z' : 'a'),
+        layout.garbleIndex ? 0xFFFFFFF0u - static_cast<std::uint32_t>(i) : entryOffsets[i]);
   }
 
   pf::Header header;

@@ -18,9 +18,9 @@ struct PackageEntry {
 };
 
 struct PackageLayout {
-  std::string leading = "MZ leading program bytes";  // their length is the table offset
+  std::string leading = "MZ leading program bytes";         // their length is the table offset
   std::string bookId = "0123456789abcdef0123456789abcdef";  // cut to 32 bytes, NUL-padded
-  std::string mainFileName = "start.html";                   // cut to 256 bytes, NUL-padded
+  std::string mainFileName = "start.html";                  // cut to 256 bytes, NUL-padded
   std::uint8_t keepFiles = 0;
   std::vector<PackageEntry> entries;
 
@@ -28,9 +28,9 @@ struct PackageLayout {
   std::optional<std::uint32_t> tableFileCount;   // default: entries.size()
   std::optional<std::uint32_t> tableOffset;      // default: leading.size()
   std::uint32_t headerSizeField = 1024;
-  bool garbleIndex = false;         // index records with wrong texts and offsets
+  bool garbleIndex = false;           // index records with wrong texts and offsets
   std::size_t extraTrailerWords = 0;  // trailer words written in front of the six
-  std::string tail;                 // bytes after the trailer
+  std::string tail;                   // bytes after the trailer
 };
 
 // The whole file: leading bytes, table, index, header, size field, trailer, tail.

@@ -26,18 +26,10 @@ class RebasedFiles : public platform::Files {
   std::string FindIgnoringCase(const std::string& path) override {
     return files_.FindIgnoringCase(Resolve(path));
   }
-  bool FolderExists(const std::string& path) override {
-    return files_.FolderExists(Resolve(path));
-  }
-  bool IsSymbolicLink(const std::string& path) override {
-    return files_.IsSymbolicLink(Resolve(path));
-  }
-  bool CreateFolder(const std::string& path) override {
-    return files_.CreateFolder(Resolve(path));
-  }
-  bool RemoveFolder(const std::string& path) override {
-    return files_.RemoveFolder(Resolve(path));
-  }
+  bool FolderExists(const std::string& path) override { return files_.FolderExists(Resolve(path)); }
+  bool IsSymbolicLink(const std::string& path) override { return files_.IsSymbolicLink(Resolve(path)); }
+  bool CreateFolder(const std::string& path) override { return files_.CreateFolder(Resolve(path)); }
+  bool RemoveFolder(const std::string& path) override { return files_.RemoveFolder(Resolve(path)); }
   bool DeleteFile(const std::string& path) override { return files_.DeleteFile(Resolve(path)); }
   std::optional<std::uint32_t> GetAttributes(const std::string& path) override {
     return files_.GetAttributes(Resolve(path));
@@ -45,8 +37,7 @@ class RebasedFiles : public platform::Files {
   bool SetAttributes(const std::string& path, std::uint32_t attributes) override {
     return files_.SetAttributes(Resolve(path), attributes);
   }
-  std::vector<platform::FolderEntry> List(const std::string& folder,
-                                          bool includeHiddenAndSystem) override {
+  std::vector<platform::FolderEntry> List(const std::string& folder, bool includeHiddenAndSystem) override {
     return files_.List(Resolve(folder), includeHiddenAndSystem);
   }
   std::unique_ptr<platform::Folder> OpenFolder(const std::string& path) override {

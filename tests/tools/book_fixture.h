@@ -17,7 +17,8 @@ inline void WriteSmallBook(const tessaro::test::TempFolder& temp, const std::str
   temp.WriteFile(folder + "/pages/img/dot.png", std::string("\x89PNG\0\x01", 6));
 }
 
-inline CreateOptions SmallBookOptions(const tessaro::test::TempFolder& temp, const std::string& out = "book.pack") {
+inline CreateOptions SmallBookOptions(const tessaro::test::TempFolder& temp,
+                                      const std::string& out = "book.pack") {
   CreateOptions options;
   options.sourceFolder = temp / "book";
   options.mainFile = "start.html";
@@ -27,7 +28,8 @@ inline CreateOptions SmallBookOptions(const tessaro::test::TempFolder& temp, con
 
 inline std::uint32_t U32At(const std::string& bytes, std::size_t offset) {
   std::uint32_t value = 0;
-  for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes.at(offset + static_cast<std::size_t>(i)));
+  for (int i = 3; i >= 0; --i)
+    value = value << 8 | static_cast<unsigned char>(bytes.at(offset + static_cast<std::size_t>(i)));
   return value;
 }
 

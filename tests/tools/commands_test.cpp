@@ -73,25 +73,31 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UsageCase{"no command", {}, "no command"},
         UsageCase{"unknown command", {"pack", "x"}, "unknown command pack"},
-        UsageCase{"create without main", {"create", "dir", "-o", "out"},
+        UsageCase{"create without main",
+                  {"create", "dir", "-o", "out"},
                   "create: --main REL is required (the book's start file, relative to DIR)"},
-        UsageCase{"create without output", {"create", "dir", "--main", "a.html"}, "create: -o OUT is required"},
-        UsageCase{"create with two folders", {"create", "a", "b", "--main", "x", "-o", "o"},
+        UsageCase{
+            "create without output", {"create", "dir", "--main", "a.html"}, "create: -o OUT is required"},
+        UsageCase{"create with two folders",
+                  {"create", "a", "b", "--main", "x", "-o", "o"},
                   "create: expects one book folder: create DIR --main REL -o OUT"},
         UsageCase{"option without value", {"create", "dir", "--main"}, "create: --main needs a value"},
         UsageCase{"option given twice", {"create", "d", "--id", "a", "--id=b"}, "create: --id given twice"},
         UsageCase{"unknown option", {"list", "--all", "f"}, "list: unknown option --all"},
         UsageCase{"flag with a value", {"create", "d", "--keep=yes"}, "create: unknown option --keep=yes"},
-        UsageCase{"extract without folder", {"extract", "f"}, "extract: expects a package file and a folder: extract FILE DIR"}));
+        UsageCase{"extract without folder",
+                  {"extract", "f"},
+                  "extract: expects a package file and a folder: extract FILE DIR"}));
 
 TEST(CommandsTest, CreateReportsAndListShowsTheBook) {
   TempFolder temp;
   WriteSmallBook(temp);
   const Outcome created = Bookpack({"create", temp / "book", "--main=start.html", "--keep", "--id",
-                                "00112233445566778899aabbccddeeff", "-o", temp / "book.pack"});
+                                    "00112233445566778899aabbccddeeff", "-o", temp / "book.pack"});
   ASSERT_EQ(created.code, kExitOk) << created.err;
-  EXPECT_EQ(created.out, temp / "book.pack" + ": 3 entries, " + std::to_string(fs::file_size(temp / "book.pack")) +
-                             " bytes, book id 00112233445566778899aabbccddeeff, main file start.html, files kept\n");
+  EXPECT_EQ(created.out,
+            temp / "book.pack" + ": 3 entries, " + std::to_string(fs::file_size(temp / "book.pack")) +
+                " bytes, book id 00112233445566778899aabbccddeeff, main file start.html, files kept\n");
 
   const Outcome listed = Bookpack({"list", temp / "book.pack"});
   EXPECT_EQ(listed.code, kExitOk);
@@ -111,8 +117,9 @@ TEST(CommandsTest, BadBookIsOneLineNamingTheFile) {
   temp.WriteFile("book/empty.txt", "");
   const Outcome run = Bookpack({"create", temp / "book", "--main", "start.html", "-o", temp / "book.pack"});
   EXPECT_EQ(run.code, kExitFailure);
-  EXPECT_EQ(run.err, "bookpack: " + (temp / "book/empty.txt") +
-                         ": empty file; the launcher refuses entries of 0 bytes, so the book would not open\n");
+  EXPECT_EQ(run.err,
+            "bookpack: " + (temp / "book/empty.txt") +
+                ": empty file; the launcher refuses entries of 0 bytes, so the book would not open\n");
 }
 
 TEST(CommandsTest, VerifyPassesASoundPackageAndFailsADamagedOne) {
@@ -129,7 +136,8 @@ TEST(CommandsTest, VerifyPassesASoundPackageAndFailsADamagedOne) {
   const Outcome damaged = Bookpack({"verify", pack});
   EXPECT_EQ(damaged.code, kExitFailure);
   EXPECT_EQ(damaged.out, "");
-  EXPECT_NE(damaged.err.find("bookpack: " + pack + ": entry \"pages\\p1.html\" at offset "), std::string::npos)
+  EXPECT_NE(damaged.err.find("bookpack: " + pack + ": entry \"pages\\p1.html\" at offset "),
+            std::string::npos)
       << damaged.err;
 
   const Outcome missing = Bookpack({"list", temp / "none.pack"});
@@ -147,7 +155,9 @@ TEST(CommandsTest, LauncherExtractionUnpacksTheCreatedBook) {
   ASSERT_TRUE(book.Extract(pack));
   EXPECT_TRUE(book.FKeepFiles());
   for (const char* name : {"start.html", "pages/p1.html", "pages/img/dot.png"})
-    EXPECT_EQ(TempFolder::ReadFile(book.BookFolder() + "/" + name), TempFolder::ReadFile(temp / (std::string("book/") + name))) << name;
+    EXPECT_EQ(TempFolder::ReadFile(book.BookFolder() + "/" + name),
+              TempFolder::ReadFile(temp / (std::string("book/") + name)))
+        << name;
   EXPECT_EQ(book.MainFilePath(), book.BookFolder() + NativeSeparator() + "start.html");
 }
 
@@ -172,7 +182,8 @@ TEST(CommandsTest, ExtractRefusesANameThatClimbsOutAndWritesNothingThere) {
   TempFolder temp;
   temp.WriteFile("book/start.html", "<html></html>");
   temp.WriteFile("book/ab/evil.txt", "payload");
-  ASSERT_EQ(Bookpack({"create", temp / "book", "--main", "start.html", "-o", temp / "book.pack"}).code, kExitOk);
+  ASSERT_EQ(Bookpack({"create", temp / "book", "--main", "start.html", "-o", temp / "book.pack"}).code,
+            kExitOk);
   std::string bytes = TempFolder::ReadFile(temp / "book.pack");
   bytes.replace(bytes.find("ab\\evil.txt"), 2, "..");
   std::ofstream(temp / "book.pack", std::ios::binary | std::ios::trunc) << bytes;
@@ -181,7 +192,8 @@ TEST(CommandsTest, ExtractRefusesANameThatClimbsOutAndWritesNothingThere) {
   EXPECT_EQ(run.code, kExitFailure);
   EXPECT_EQ(run.err.rfind("bookpack: " + (temp / "book.pack") + ": extraction stopped", 0), 0u) << run.err;
   EXPECT_FALSE(fs::exists(temp / "out/Tessaro/SE/evil.txt"));
-  EXPECT_NE(Bookpack({"verify", temp / "book.pack"}).err.find("name would leave the book folder"), std::string::npos);
+  EXPECT_NE(Bookpack({"verify", temp / "book.pack"}).err.find("name would leave the book folder"),
+            std::string::npos);
 }
 
 TEST(CommandsTest, ExtractOfABrokenTableNamesTheEntry) {
@@ -194,10 +206,9 @@ TEST(CommandsTest, ExtractOfABrokenTableNamesTheEntry) {
 
   const Outcome run = Bookpack({"extract", pack, temp / "out"});
   EXPECT_EQ(run.code, kExitFailure);
-  EXPECT_EQ(run.err, "bookpack: " + pack + ": entry \"pages\\p1.html\" at offset " + std::to_string(nameAt - 4) +
-                         ": 1073741834 data bytes run into the header\n");
+  EXPECT_EQ(run.err, "bookpack: " + pack + ": entry \"pages\\p1.html\" at offset " +
+                         std::to_string(nameAt - 4) + ": 1073741834 data bytes run into the header\n");
 }
-
 
 // "--stub linux|windows" finds the launcher relative to where bookpack lies; paths use "/" here.
 struct StubCase {
@@ -219,11 +230,13 @@ TEST_P(StubTest, BeginsTheBookWithTheLauncherFoundBesideBookpack) {
   for (const char* file : c.files) temp.WriteFile(file, std::string("program at ") + file);
   std::ostringstream out, err;
   const std::string stub = *c.stub == '/' ? temp / (c.stub + 1) : c.stub;
-  const int code = RunBookpack({"create", temp / "book", "--main", "start.html", "--stub", stub, "-o", temp / "out.exe"},
-                               platform::SystemFiles(), Console{out, err, false}, temp / c.program);
+  const int code =
+      RunBookpack({"create", temp / "book", "--main", "start.html", "--stub", stub, "-o", temp / "out.exe"},
+                  platform::SystemFiles(), Console{out, err, false}, temp / c.program);
   if (*c.used == '\0') {
     EXPECT_EQ(code, kExitFailure);
-    EXPECT_NE(err.str().find("no " + std::string(c.stub) + " launcher found"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("no " + std::string(c.stub) + " launcher found"), std::string::npos)
+        << err.str();
     EXPECT_FALSE(fs::exists(temp / "out.exe"));
     return;
   }
@@ -235,17 +248,31 @@ INSTANTIATE_TEST_SUITE_P(
     Layouts, StubTest,
     ::testing::Values(
         StubCase{"linux installed", "usr/bin/bookpack", {"usr/bin/Launcher"}, "linux", "usr/bin/Launcher"},
-        StubCase{"linux in the build tree", "build/linux/tools/bookpack/bookpack", {"build/linux/launcher/Launcher"},
-                 "linux", "build/linux/launcher/Launcher"},
-        StubCase{"windows installed on Linux", "usr/bin/bookpack",
-                 {"usr/bin/Launcher", "usr/share/tessaro/windows/Launcher.exe"}, "windows",
+        StubCase{"linux in the build tree",
+                 "build/linux/tools/bookpack/bookpack",
+                 {"build/linux/launcher/Launcher"},
+                 "linux",
+                 "build/linux/launcher/Launcher"},
+        StubCase{"windows installed on Linux",
+                 "usr/bin/bookpack",
+                 {"usr/bin/Launcher", "usr/share/tessaro/windows/Launcher.exe"},
+                 "windows",
                  "usr/share/tessaro/windows/Launcher.exe"},
-        StubCase{"windows beside bookpack.exe", "tools/bookpack.exe", {"tools/Launcher.exe"}, "windows",
+        StubCase{"windows beside bookpack.exe",
+                 "tools/bookpack.exe",
+                 {"tools/Launcher.exe"},
+                 "windows",
                  "tools/Launcher.exe"},
-        StubCase{"windows in its build tree", "build/mingw/tools/bookpack/bookpack.exe",
-                 {"build/mingw/launcher/Launcher.exe"}, "windows", "build/mingw/launcher/Launcher.exe"},
-        StubCase{"windows from the linux build tree", "build/linux/tools/bookpack/bookpack",
-                 {"build/mingw/launcher/Launcher.exe"}, "windows", "build/mingw/launcher/Launcher.exe"},
+        StubCase{"windows in its build tree",
+                 "build/mingw/tools/bookpack/bookpack.exe",
+                 {"build/mingw/launcher/Launcher.exe"},
+                 "windows",
+                 "build/mingw/launcher/Launcher.exe"},
+        StubCase{"windows from the linux build tree",
+                 "build/linux/tools/bookpack/bookpack",
+                 {"build/mingw/launcher/Launcher.exe"},
+                 "windows",
+                 "build/mingw/launcher/Launcher.exe"},
         StubCase{"a path", "usr/bin/bookpack", {"usr/bin/Launcher", "mine/stub"}, "/mine/stub", "mine/stub"},
         StubCase{"no windows launcher", "usr/bin/bookpack", {"usr/bin/Launcher"}, "windows", ""},
         StubCase{"no linux launcher", "usr/bin/bookpack", {}, "linux", ""}),

@@ -83,14 +83,16 @@ TEST_P(TailTest, TrailerIsFoundWithinTheLast8000Bytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Reader, TailTest,
-                         ::testing::Values(TailCase{"no tail", 0, true}, TailCase{"tail of 7999 bytes", 7999, true},
+                         ::testing::Values(TailCase{"no tail", 0, true},
+                                           TailCase{"tail of 7999 bytes", 7999, true},
                                            TailCase{"tail of 8000 bytes", 8000, false}));
 
 // Where in an entry a byte is flipped.
 enum class Field { NameLength, Name, DataLength, FirstDataByte, LastDataByte };
 const char* const kFieldNames[] = {"NameLength", "Name", "DataLength", "FirstDataByte", "LastDataByte"};
 
-class FlippedEntryTest : public PackedBook, public ::testing::WithParamInterface<std::tuple<std::size_t, Field>> {};
+class FlippedEntryTest : public PackedBook,
+                         public ::testing::WithParamInterface<std::tuple<std::size_t, Field>> {};
 
 TEST_P(FlippedEntryTest, VerifyNamesTheDamage) {
   const auto [index, field] = GetParam();
@@ -113,24 +115,26 @@ TEST_P(FlippedEntryTest, VerifyNamesTheDamage) {
     EXPECT_NE(all.find("at offset " + std::to_string(entry.offset) + ": digest"), std::string::npos) << all;
   }
   if (field == Field::NameLength) {
-    EXPECT_NE(all.find("at offset " + std::to_string(entry.offset) + ": name length "), std::string::npos) << all;
+    EXPECT_NE(all.find("at offset " + std::to_string(entry.offset) + ": name length "), std::string::npos)
+        << all;
   }
   if (field == Field::DataLength) {
-    EXPECT_NE(all.find("entry \"" + entry.name + "\" at offset " + std::to_string(entry.offset) + ": name length "),
-              std::string::npos)
+    EXPECT_NE(
+        all.find("entry \"" + entry.name + "\" at offset " + std::to_string(entry.offset) + ": name length "),
+        std::string::npos)
         << all;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Verify, FlippedEntryTest,
-    ::testing::Combine(::testing::Values(0, 1, 2),
-                       ::testing::Values(Field::NameLength, Field::Name, Field::DataLength, Field::FirstDataByte,
-                                         Field::LastDataByte)),
-    [](const auto& info) {
-      return "Entry" + std::to_string(std::get<0>(info.param) + 1) + "_" +
-             kFieldNames[static_cast<int>(std::get<1>(info.param))];
-    });
+INSTANTIATE_TEST_SUITE_P(Verify, FlippedEntryTest,
+                         ::testing::Combine(::testing::Values(0, 1, 2),
+                                            ::testing::Values(Field::NameLength, Field::Name,
+                                                              Field::DataLength, Field::FirstDataByte,
+                                                              Field::LastDataByte)),
+                         [](const auto& info) {
+                           return "Entry" + std::to_string(std::get<0>(info.param) + 1) + "_" +
+                                  kFieldNames[static_cast<int>(std::get<1>(info.param))];
+                         });
 
 struct DamageCase {
   const char* label;
@@ -144,7 +148,8 @@ class DamageTest : public PackedBook, public ::testing::WithParamInterface<Damag
 
 TEST_P(DamageTest, VerifySaysWhatIsWrong) {
   std::string bytes = bytes_;
-  const auto at = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(package_.headerOffset) + GetParam().fromHeader);
+  const auto at =
+      static_cast<std::size_t>(static_cast<std::ptrdiff_t>(package_.headerOffset) + GetParam().fromHeader);
   bytes[at] = static_cast<char>(bytes[at] ^ GetParam().mask);
   const std::vector<std::string> problems = VerifyPackage(Disk(), Damaged(bytes));
   ASSERT_FALSE(problems.empty());
@@ -175,9 +180,10 @@ TEST_F(PackedBook, EntryOfZeroBytesIsNamedWithItsOffset) {
     ReadPackage(Disk(), Damaged(bytes), false);
     FAIL() << "no error";
   } catch (const BookpackError& error) {
-    EXPECT_STREQ(error.what(), (temp_ / "damaged.pack: entry \"start.html\" at offset " + std::to_string(last.offset) +
-                                ": data length 0 (the launcher refuses entries of 0 bytes)")
-                                   .c_str());
+    EXPECT_STREQ(error.what(),
+                 (temp_ / "damaged.pack: entry \"start.html\" at offset " + std::to_string(last.offset) +
+                  ": data length 0 (the launcher refuses entries of 0 bytes)")
+                     .c_str());
   }
 }
 

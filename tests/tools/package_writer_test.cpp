@@ -112,7 +112,8 @@ TEST(PackageWriterTest, SameFilesGiveTheSameBytesAndOtherContentAnotherId) {
   temp.WriteFile("book/pages/p1.html", "<p>One</p>");
   EXPECT_NE(CreatePackage(SmallBookOptions(temp, "c.pack"), Disk()).bookId, first.bookId);
   fs::rename(temp / "book/pages/p1.html", temp / "book/pages/p2.html");
-  EXPECT_NE(CreatePackage(SmallBookOptions(temp, "d.pack"), Disk()).bookId, first.bookId) << "names count too";
+  EXPECT_NE(CreatePackage(SmallBookOptions(temp, "d.pack"), Disk()).bookId, first.bookId)
+      << "names count too";
 }
 
 TEST(PackageWriterTest, GivenIdAndNoKeepAreWrittenAsGiven) {
@@ -149,29 +150,37 @@ const BadBookCase kBadBooks[] = {
     {"main name longer than its field",
      [](const TempFolder&, CreateOptions& o) { o.mainFile = std::string(257, 'm'); }, "",
      "name of 257 characters; the header holds at most 256"},
-    {"id in capitals", [](const TempFolder&, CreateOptions& o) { o.bookId = "0123456789ABCDEF0123456789ABCDEF"; }, "",
+    {"id in capitals",
+     [](const TempFolder&, CreateOptions& o) { o.bookId = "0123456789ABCDEF0123456789ABCDEF"; }, "",
      "a book id is 32 lowercase hexadecimal digits"},
     {"id of 31 digits", [](const TempFolder&, CreateOptions& o) { o.bookId = std::string(31, 'a'); }, "",
      "a book id is 32 lowercase hexadecimal digits"},
-    {"id with a separator", [](const TempFolder&, CreateOptions& o) { o.bookId = "0123456789abcdef/123456789abcdef"; },
-     "", "a book id is 32 lowercase hexadecimal digits"},
+    {"id with a separator",
+     [](const TempFolder&, CreateOptions& o) { o.bookId = "0123456789abcdef/123456789abcdef"; }, "",
+     "a book id is 32 lowercase hexadecimal digits"},
     {"backslash in a file name",  // written directly: WriteFile takes "\\" for a separator
      [](const TempFolder& t, CreateOptions&) { std::ofstream(t.Path() + "/book/a\\b.html") << "x"; }, "",
      "holds '\\', which is the folder separator in packages", false},
-    {"name Windows can't hold", [](const TempFolder& t, CreateOptions&) { t.WriteFile("book/what?.html", "x"); },
-     "book/what?.html", "name holds '?'", false},
-    {"name that isn't ASCII", [](const TempFolder& t, CreateOptions&) { t.WriteFile("book/caf\xC3\xA9.html", "x"); }, "",
+    {"name Windows can't hold",
+     [](const TempFolder& t, CreateOptions&) { t.WriteFile("book/what?.html", "x"); }, "book/what?.html",
+     "name holds '?'", false},
+    {"name that isn't ASCII",
+     [](const TempFolder& t, CreateOptions&) { t.WriteFile("book/caf\xC3\xA9.html", "x"); }, "",
      "not printable ASCII"},
-    {"names differing in case", [](const TempFolder& t, CreateOptions&) { t.WriteFile("book/START.html", "x"); }, "",
+    {"names differing in case",
+     [](const TempFolder& t, CreateOptions&) { t.WriteFile("book/START.html", "x"); }, "",
      "but for letter case", false},
     {"output inside the book", [](const TempFolder& t, CreateOptions& o) { o.output = t / "book/self.pack"; },
      "book/self.pack", "the output lies inside the book folder"},
     {"folder missing", [](const TempFolder& t, CreateOptions& o) { o.sourceFolder = t / "nobook"; }, "nobook",
      "not a folder"},
-    {"file of 2 GiB", [](const TempFolder& t, CreateOptions&) {
+    {"file of 2 GiB",
+     [](const TempFolder& t, CreateOptions&) {
        fs::resize_file(t.WriteFile("book/huge.bin", "x"), std::uintmax_t{1} << 31);  // sparse
-     }, "book/huge.bin", "2147483648 bytes; an entry holds at most 2 GiB - 1"},
-    {"dangling link", [](const TempFolder& t, CreateOptions&) { fs::create_symlink(t / "gone", t / "book/link.html"); },
+     },
+     "book/huge.bin", "2147483648 bytes; an entry holds at most 2 GiB - 1"},
+    {"dangling link",
+     [](const TempFolder& t, CreateOptions&) { fs::create_symlink(t / "gone", t / "book/link.html"); },
      "book/link.html", "symbolic link to nothing", false},
 };
 

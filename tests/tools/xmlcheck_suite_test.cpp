@@ -37,8 +37,7 @@ TEST(XmlcheckSuiteTest, EveryFileOfTheSuiteGetsAnAnswer) {
     for (const TCheckOptions& options : {plain, strict}) {
       const auto start = std::chrono::steady_clock::now();
       const TFileReport report = CheckFile(path.filename().string(), options, folder);
-      const double seconds =
-          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       EXPECT_LT(seconds, kFileSecondsLimit) << path;
       ASSERT_FALSE(report.Lines.empty()) << path;
       if (report.Ok) {

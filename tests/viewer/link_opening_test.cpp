@@ -28,8 +28,9 @@ class ResolveLinkPathTest : public ::testing::TestWithParam<ResolveCase> {};
 
 TEST_P(ResolveLinkPathTest, GivesThePath) {
   const ResolveCase& c = GetParam();
-  const LinkBase base = c.style == PathStyle::Windows ? LinkBase{PathStyle::Windows, "C:\\Books\\Tides\\", "C:"}
-                                                     : LinkBase{PathStyle::Posix, "/books/tides/", ""};
+  const LinkBase base = c.style == PathStyle::Windows
+                            ? LinkBase{PathStyle::Windows, "C:\\Books\\Tides\\", "C:"}
+                            : LinkBase{PathStyle::Posix, "/books/tides/", ""};
   const auto definitions = Definitions();
   EXPECT_EQ(ResolveLinkPath(c.link, definitions.get(), base), c.path);
 }
@@ -41,19 +42,21 @@ INSTANTIATE_TEST_SUITE_P(
     Requests, ResolveLinkPathTest,
     ::testing::Values(
         ResolveCase{"last_definition_wins", W, "LinkToId:intro", "C:\\Books\\Tides\\b.pdf"},
-        ResolveCase{"markers_and_ids_ignore_case_and_blanks", W, "linktoid: INTRO \t", "C:\\Books\\Tides\\b.pdf"},
-        ResolveCase{"text_before_the_marker_is_ignored", W, "open LinkToId:clip", "C:\\Books\\Tides\\media\\clip.avi"},
+        ResolveCase{"markers_and_ids_ignore_case_and_blanks", W, "linktoid: INTRO \t",
+                    "C:\\Books\\Tides\\b.pdf"},
+        ResolveCase{"text_before_the_marker_is_ignored", W, "open LinkToId:clip",
+                    "C:\\Books\\Tides\\media\\clip.avi"},
         ResolveCase{"relative_url", W, "LinkToUrl:docs/guide.pdf", "C:\\Books\\Tides\\docs\\guide.pdf"},
         ResolveCase{"rooted_url_takes_the_drive", W, "LinkToUrl:/docs/guide.pdf", "C:\\docs\\guide.pdf"},
         ResolveCase{"drive_url", W, "LINKTOURL:D:/media/clip.avi", "D:\\media\\clip.avi"},
         ResolveCase{"network_url", W, "LinkToUrl://server/share/clip.avi", "\\\\server\\share\\clip.avi"},
         ResolveCase{"url_is_not_trimmed", W, "LinkToUrl: a.pdf", "C:\\Books\\Tides\\ a.pdf"},
-        ResolveCase{"undefined_id_falls_through_to_a_url", W, "LinkToId:none LinkToUrl:x.pdf", "C:\\Books\\Tides\\x.pdf"},
+        ResolveCase{"undefined_id_falls_through_to_a_url", W, "LinkToId:none LinkToUrl:x.pdf",
+                    "C:\\Books\\Tides\\x.pdf"},
         ResolveCase{"web_address_becomes_a_local_path", W, "LinkToUrl:http://host/a.pdf",
                     "C:\\Books\\Tides\\http:\\\\host\\a.pdf"},
         ResolveCase{"undefined_id", W, "LinkToId:none", ""},
-        ResolveCase{"no_marker", W, "docs/guide.pdf", ""},
-        ResolveCase{"empty_url", W, "LinkToUrl:", ""},
+        ResolveCase{"no_marker", W, "docs/guide.pdf", ""}, ResolveCase{"empty_url", W, "LinkToUrl:", ""},
         ResolveCase{"posix_relative_with_either_separator", P, "LinkToUrl:docs\\sub/guide.pdf",
                     "/books/tides/docs/sub/guide.pdf"},
         ResolveCase{"posix_absolute", P, "LinkToUrl:/srv/media/clip.avi", "/srv/media/clip.avi"},
@@ -95,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ShellCase{"default_action", W, {""}, "C:\\a.pdf", {"|C:\\a.pdf"}, true},
         ShellCase{"then_open", W, {"open"}, "C:\\a.pdf", {"|C:\\a.pdf", "open|C:\\a.pdf"}, true},
-        ShellCase{"then_play", W, {"play"}, "C:\\a.wav", {"|C:\\a.wav", "open|C:\\a.wav", "play|C:\\a.wav"}, true},
+        ShellCase{
+            "then_play", W, {"play"}, "C:\\a.wav", {"|C:\\a.wav", "open|C:\\a.wav", "play|C:\\a.wav"}, true},
         ShellCase{"none", W, {}, "C:\\a.xyz", {"|C:\\a.xyz", "open|C:\\a.xyz", "play|C:\\a.xyz"}, false},
         ShellCase{"blank_is_quoted", W, {""}, "C:\\My Files\\a.pdf", {"|\"C:\\My Files\\a.pdf\""}, true},
         ShellCase{"quoted_stays", W, {""}, "\"C:\\My Files\\a.pdf\"", {"|\"C:\\My Files\\a.pdf\""}, true},

@@ -22,7 +22,9 @@ class PageBridgeTest : public ::testing::Test, public platform::WindowEvents {
   void OnKey(const platform::KeyMessage&) override {}
   void OnTimer() override {}
 
-  void Page(const std::string& name, const std::string& argument = "") { window.browser.external({name, argument}); }
+  void Page(const std::string& name, const std::string& argument = "") {
+    window.browser.external({name, argument});
+  }
 
   std::vector<std::string> log;
   test::FakeWindow window;
@@ -43,8 +45,9 @@ TEST_F(PageBridgeTest, CallsBecomeRequests) {
   Page("FlipToPage", "seven");
   Page("FlipToPage", "4294967296");
   Page("Print");
-  EXPECT_EQ(window.posted, (std::vector<platform::WindowRequest>{
-                               {WM_VIEWER_ACTIVATE, 0}, {WM_VIEWER_FLIPTOPAGE, 7}, {WM_VIEWER_FLIPTOPAGE, -3}}));
+  EXPECT_EQ(window.posted,
+            (std::vector<platform::WindowRequest>{
+                {WM_VIEWER_ACTIVATE, 0}, {WM_VIEWER_FLIPTOPAGE, 7}, {WM_VIEWER_FLIPTOPAGE, -3}}));
   EXPECT_EQ(bridge.GetRequestText(), u"FlipToPage");
 }
 
@@ -52,7 +55,8 @@ TEST_F(PageBridgeTest, EachLinkRequestKeepsItsOwnText) {
   bridge.SetHostWindow(window);
   Page("OpenLink", "LinkToId:guide");
   Page("openlink", "LinkToUrl:caf\xC3\xA9.pdf");
-  EXPECT_EQ(window.posted, (std::vector<platform::WindowRequest>{{WM_VIEWER_OPENLINK, 0}, {WM_VIEWER_OPENLINK, 0}}));
+  EXPECT_EQ(window.posted,
+            (std::vector<platform::WindowRequest>{{WM_VIEWER_OPENLINK, 0}, {WM_VIEWER_OPENLINK, 0}}));
   EXPECT_EQ(bridge.GetRequestText(), u"OpenLink");
   EXPECT_EQ(bridge.GetLinkText(), u"LinkToId:guide");
   EXPECT_EQ(bridge.GetLinkText(), u"LinkToUrl:caf\u00E9.pdf");

@@ -31,7 +31,9 @@ class RunViewerTest : public ::testing::TestWithParam<StartCase> {
   RunViewerTest() {
     places.programPath = folder / "VelloraQuint";
     machine.log = &ui.log;
-    ui.prepareWindow = [](test::FakeWindow& w) { w.whileShown = [](test::FakeWindow& shown) { shown.Close(); }; };
+    ui.prepareWindow = [](test::FakeWindow& w) {
+      w.whileShown = [](test::FakeWindow& shown) { shown.Close(); };
+    };
   }
 
   ViewerServices Services() {
@@ -64,11 +66,20 @@ TEST_P(RunViewerTest, RegistersOnlyWhatWasNotRegistered) {
   if (c.library == Library::Present) folder.WriteFile("VelloraQuintSystem/VRInterface.dll", "MZ");
   const std::string elsewhere = folder.WriteFile("other/VRInterface.dll", "MZ");
   switch (c.registration) {
-    case Registration::None: break;
-    case Registration::ElsewhereFile: machine.key = platform::RegistryDefaultValue{true, true, elsewhere}; break;
-    case Registration::DanglingValue: machine.key = platform::RegistryDefaultValue{true, true, folder / "gone.dll"}; break;
-    case Registration::EmptyValue: machine.key = platform::RegistryDefaultValue{true, true, ""}; break;
-    case Registration::NotText: machine.key = platform::RegistryDefaultValue{true, false, ""}; break;
+    case Registration::None:
+      break;
+    case Registration::ElsewhereFile:
+      machine.key = platform::RegistryDefaultValue{true, true, elsewhere};
+      break;
+    case Registration::DanglingValue:
+      machine.key = platform::RegistryDefaultValue{true, true, folder / "gone.dll"};
+      break;
+    case Registration::EmptyValue:
+      machine.key = platform::RegistryDefaultValue{true, true, ""};
+      break;
+    case Registration::NotText:
+      machine.key = platform::RegistryDefaultValue{true, false, ""};
+      break;
   }
   machine.registrarFails = c.registrarFails;
 
@@ -84,7 +95,11 @@ TEST_P(RunViewerTest, RegistersOnlyWhatWasNotRegistered) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RunViewerTest,
     ::testing::Values(
-        StartCase{"registered_elsewhere_is_left_alone", Library::Present, Registration::ElsewhereFile, false, {"show"}},
+        StartCase{"registered_elsewhere_is_left_alone",
+                  Library::Present,
+                  Registration::ElsewhereFile,
+                  false,
+                  {"show"}},
         StartCase{"unregistered_is_registered_for_the_run",
                   Library::Present,
                   Registration::None,

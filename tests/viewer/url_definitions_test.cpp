@@ -11,7 +11,8 @@ namespace {
 
 std::vector<std::string> Entries(const TUrlDefinition* first) {
   std::vector<std::string> out;
-  for (const TUrlDefinition* d = first; d; d = d->Next.get()) out.push_back(d->Id + "|" + d->Url + "|" + d->Hint);
+  for (const TUrlDefinition* d = first; d; d = d->Next.get())
+    out.push_back(d->Id + "|" + d->Url + "|" + d->Hint);
   return out;
 }
 
@@ -47,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "<definition id='top' url='t.pdf'/></Definitions>",
                  {"top|t.pdf|"}},
         FileCase{"same_id_twice_last_first",
-                 "<definitions><definition id='intro' url='a.pdf'/><definition id='intro' url='b.pdf'/></definitions>",
+                 "<definitions><definition id='intro' url='a.pdf'/><definition id='intro' "
+                 "url='b.pdf'/></definitions>",
                  {"intro|b.pdf|", "intro|a.pdf|"}},
         FileCase{"missing_end_tag", "<definitions><definition id='a' url='a.pdf'/>\n", {}},
         FileCase{"other_root", "<links><definition id='a' url='a.pdf'/></links>", {}},

@@ -21,7 +21,7 @@ namespace tessaro::test {
 class RegistrarMachine final : public platform::Processes, public platform::Components {
  public:
   std::vector<std::string> started;
-  std::map<std::string, std::string> shortPaths;  // path -> 8.3 form; others stay as they are
+  std::map<std::string, std::string> shortPaths;      // path -> 8.3 form; others stay as they are
   std::optional<platform::RegistryDefaultValue> key;  // nullopt: no key
   bool registrarFails = false;
   bool startFails = false;
@@ -62,7 +62,9 @@ class RegistrarMachine final : public platform::Processes, public platform::Comp
   platform::RegistryDefaultValue ReadClassesRootDefault(const std::string&) override {
     return key ? *key : platform::RegistryDefaultValue{};
   }
-  std::unique_ptr<platform::VersionResource> ReadVersionResource(const std::string&) override { return nullptr; }
+  std::unique_ptr<platform::VersionResource> ReadVersionResource(const std::string&) override {
+    return nullptr;
+  }
   std::string EpubReaderProgram() override { return {}; }
 
  private:
@@ -75,7 +77,7 @@ class RegistrarMachine final : public platform::Processes, public platform::Comp
 class FakeShell final : public platform::Shell {
  public:
   std::vector<std::string> acceptedVerbs{""};  // "" : the default action
-  std::vector<std::string> attempts;             // "verb|file"
+  std::vector<std::string> attempts;           // "verb|file"
 
   bool Open(const std::string& file, const std::string& verb, platform::Window*) override {
     attempts.push_back(verb + "|" + file);

@@ -21,14 +21,15 @@ class ViewerWindowTest : public ::testing::Test {
   }
 
   std::unique_ptr<TfmLauncher> MakeForm() {
-    services = std::make_unique<ViewerServices>(ViewerServices{
-        ui, platform::SystemFiles(), places, machine, machine, shell, [this]() -> std::unique_ptr<platform::InterfaceObject> {
-          if (noObject) return nullptr;
-          auto made = std::make_unique<test::FakeInterfaceObject>(ui.log);
-          made->hostWindowFails = hostWindowFails;
-          object = made.get();
-          return made;
-        }});
+    services = std::make_unique<ViewerServices>(
+        ViewerServices{ui, platform::SystemFiles(), places, machine, machine, shell,
+                       [this]() -> std::unique_ptr<platform::InterfaceObject> {
+                         if (noObject) return nullptr;
+                         auto made = std::make_unique<test::FakeInterfaceObject>(ui.log);
+                         made->hostWindowFails = hostWindowFails;
+                         object = made.get();
+                         return made;
+                       }});
     return std::make_unique<TfmLauncher>(*services);
   }
 
@@ -89,7 +90,9 @@ class PageNumberTest : public ViewerWindowTest, public ::testing::WithParamInter
 
 TEST_P(PageNumberTest, TheAddressCarriesThePageNumber) {
   machine.args = GetParam().args;
-  ui.prepareWindow = [](test::FakeWindow& w) { w.whileShown = [](test::FakeWindow& shown) { shown.Close(); }; };
+  ui.prepareWindow = [](test::FakeWindow& w) {
+    w.whileShown = [](test::FakeWindow& shown) { shown.Close(); };
+  };
   auto form = MakeForm();
   EXPECT_EQ(form->ShowViewer(page), platform::kModalResultCancel);
   ASSERT_EQ(ui.window->browser.navigations.size(), 1u);
@@ -118,7 +121,9 @@ class TitleTest : public ViewerWindowTest, public ::testing::WithParamInterface<
 
 TEST_P(TitleTest, TheCaptionIsThePagesTitle) {
   page = folder.WriteFile("velloraquint.html", GetParam().page);
-  ui.prepareWindow = [](test::FakeWindow& w) { w.whileShown = [](test::FakeWindow& shown) { shown.Close(); }; };
+  ui.prepareWindow = [](test::FakeWindow& w) {
+    w.whileShown = [](test::FakeWindow& shown) { shown.Close(); };
+  };
   auto form = MakeForm();
   form->ShowViewer(page);
   EXPECT_EQ(ui.window->caption, GetParam().caption);
@@ -136,12 +141,15 @@ TEST_F(ViewerWindowTest, ThePagesGetTheirFolderAndTheFlashRuntimeFoundAsTheLaunc
   machine.flash = platform::FlashProvision::RuntimeFolder;
   folder.WriteFile("runtime/ruffle.js", "// runtime");
   machine.environment["TESSARO_FLASH_RUNTIME"] = folder / "runtime";
-  ui.prepareWindow = [](test::FakeWindow& w) { w.whileShown = [](test::FakeWindow& shown) { shown.Close(); }; };
+  ui.prepareWindow = [](test::FakeWindow& w) {
+    w.whileShown = [](test::FakeWindow& shown) { shown.Close(); };
+  };
   auto form = MakeForm();
   form->ShowViewer(page);
   const test::FakeBrowser& browser = ui.window->browser;
   EXPECT_EQ(browser.servedFolders, (std::vector<std::pair<std::string, std::string>>{
-                                       {"book", ExtractFileDir(platform::SystemFiles().Style(), page)}, {"flash-runtime", folder / "runtime"}}));
+                                       {"book", ExtractFileDir(platform::SystemFiles().Style(), page)},
+                                       {"flash-runtime", folder / "runtime"}}));
   EXPECT_EQ(browser.scriptsToPages, (std::vector<std::string>{folder / "runtime/ruffle.js"}));
   EXPECT_EQ(browser.navigations.size(), 1u);
 }
@@ -154,7 +162,9 @@ TEST_F(ViewerWindowTest, AMissingPageShowsNothing) {
 }
 
 TEST_F(ViewerWindowTest, OtherProgramsReachTheViewerOfThisFolder) {
-  ui.prepareWindow = [](test::FakeWindow& w) { w.whileShown = [](test::FakeWindow& shown) { shown.Close(); }; };
+  ui.prepareWindow = [](test::FakeWindow& w) {
+    w.whileShown = [](test::FakeWindow& shown) { shown.Close(); };
+  };
   auto form = MakeForm();
   form->ShowViewer(page);
   EXPECT_EQ(ui.window->applicationId.rfind("org.tessaro.VelloraQuint.B", 0), 0u);
@@ -203,7 +213,8 @@ class OpenLinkTest : public ViewerWindowTest {
 };
 
 TEST_F(OpenLinkTest, ADefinedIdOpensItsFileByTheDefaultAction) {
-  folder.WriteFile("UrlDefinition.xml", "<definitions><definition id='guide' url='docs/guide.pdf'/></definitions>");
+  folder.WriteFile("UrlDefinition.xml",
+                   "<definitions><definition id='guide' url='docs/guide.pdf'/></definitions>");
   const std::string file = folder.WriteFile("docs/guide.pdf", "%PDF");
   auto form = FormWithLink(u"LinkToId:guide");
   ui.log.clear();
@@ -216,7 +227,8 @@ TEST_F(OpenLinkTest, ADefinedIdOpensItsFileByTheDefaultAction) {
 TEST_F(OpenLinkTest, AnUndefinedIdIsReportedWithTheRequest) {
   auto form = FormWithLink(u"LinkToId:missing");
   ui.window->Send(platform::WindowRequest{platform::WM_VIEWER_OPENLINK, 0});
-  EXPECT_EQ(ui.messages, std::vector<std::string>{"URL of link does not exist or invalid.\r\nLinkToId:missing"});
+  EXPECT_EQ(ui.messages,
+            std::vector<std::string>{"URL of link does not exist or invalid.\r\nLinkToId:missing"});
   EXPECT_TRUE(shell.attempts.empty());
 }
 

@@ -148,16 +148,16 @@ struct TReaderFixture {
 
 // The operation raises EIcXMLParserError with exactly that message, line and source name.
 template <class Operation>
-::testing::AssertionResult RaisesParserError(Operation&& operation, const std::string& message,
-                                             int line = 0, const std::string& fileName = {}) {
+::testing::AssertionResult RaisesParserError(Operation&& operation, const std::string& message, int line = 0,
+                                             const std::string& fileName = {}) {
   try {
     operation();
   } catch (const EIcXMLParserError& error) {
     if (error.Message() == message && error.Line() == line && error.FileName() == fileName) {
       return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "raised \"" << error.Message() << "\" at line "
-                                         << error.Line() << " of \"" << error.FileName() << "\"";
+    return ::testing::AssertionFailure() << "raised \"" << error.Message() << "\" at line " << error.Line()
+                                         << " of \"" << error.FileName() << "\"";
   }
   return ::testing::AssertionFailure() << "raised nothing, expected \"" << message << "\"";
 }

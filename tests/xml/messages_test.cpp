@@ -43,9 +43,7 @@ struct BoundTextCase {
 
 class BoundTextTest : public ::testing::TestWithParam<BoundTextCase> {};
 
-TEST_P(BoundTextTest, ReadsAsBefore) {
-  EXPECT_EQ(MessageText(GetParam().message), GetParam().text);
-}
+TEST_P(BoundTextTest, ReadsAsBefore) { EXPECT_EQ(MessageText(GetParam().message), GetParam().text); }
 
 INSTANTIATE_TEST_SUITE_P(
     Bounds, BoundTextTest,

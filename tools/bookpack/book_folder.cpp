@@ -56,7 +56,8 @@ std::vector<SourceFile> CollectBookFiles(const std::string& folder) {
   }
   if (walk) throw BookpackError(folder + ": can't read the folder (" + walk.message() + ")");
 
-  std::sort(files.begin(), files.end(), [](const SourceFile& a, const SourceFile& b) { return a.name < b.name; });
+  std::sort(files.begin(), files.end(),
+            [](const SourceFile& a, const SourceFile& b) { return a.name < b.name; });
   std::map<std::string, const SourceFile*> seen;
   for (const SourceFile& file : files) {
     auto [at, added] = seen.emplace(AsciiLowerCase(file.name), &file);

@@ -34,7 +34,8 @@ struct Arguments {
 };
 
 Arguments ParseArguments(const std::string& command, const std::vector<std::string>& args, std::size_t first,
-                         const std::vector<std::string>& valueOptions, const std::vector<std::string>& flagOptions) {
+                         const std::vector<std::string>& valueOptions,
+                         const std::vector<std::string>& flagOptions) {
   auto isIn = [](const std::vector<std::string>& list, const std::string& word) {
     return std::find(list.begin(), list.end(), word) != list.end();
   };
@@ -70,7 +71,8 @@ Arguments ParseArguments(const std::string& command, const std::vector<std::stri
   return parsed;
 }
 
-void ExpectPositional(const std::string& command, const Arguments& parsed, std::size_t count, const char* what) {
+void ExpectPositional(const std::string& command, const Arguments& parsed, std::size_t count,
+                      const char* what) {
   if (parsed.positional.size() != count) throw UsageError(command + ": expects " + what);
 }
 
@@ -82,7 +84,8 @@ std::optional<std::string> ValueOf(const Arguments& parsed, const std::string& o
 
 int RunCreate(const std::vector<std::string>& args, platform::Files& files, const Console& console,
               const std::string& programPath) {
-  const Arguments parsed = ParseArguments("create", args, 1, {"--main", "--id", "--stub", "-o", "--output"}, {"--keep"});
+  const Arguments parsed =
+      ParseArguments("create", args, 1, {"--main", "--id", "--stub", "-o", "--output"}, {"--keep"});
   ExpectPositional("create", parsed, 1, "one book folder: create DIR --main REL -o OUT");
   CreateOptions options;
   options.sourceFolder = parsed.positional[0];
@@ -93,7 +96,8 @@ int RunCreate(const std::vector<std::string>& args, platform::Files& files, cons
   if (!output || output->empty()) throw UsageError("create: -o OUT is required");
   options.output = *output;
   options.bookId = ValueOf(parsed, "--id");
-  if (const auto stub = ValueOf(parsed, "--stub")) options.stubProgram = ResolveStub(*stub, programPath, files);
+  if (const auto stub = ValueOf(parsed, "--stub"))
+    options.stubProgram = ResolveStub(*stub, programPath, files);
   options.keepFiles = parsed.flags.count("--keep") != 0;
 
   const CreateResult result = CreatePackage(options, files);
@@ -101,7 +105,8 @@ int RunCreate(const std::vector<std::string>& args, platform::Files& files, cons
               << " bytes, book id " << result.bookId << ", main file " << result.mainFile
               << (options.keepFiles ? ", files kept" : "") << '\n';
   if (options.stubProgram && IsSignedProgram(*options.stubProgram, files))
-    console.err << "bookpack: " << *options.stubProgram << ": the program is signed, and the package appended to it "
+    console.err << "bookpack: " << *options.stubProgram
+                << ": the program is signed, and the package appended to it "
                 << "breaks that signature; sign " << options.output << " instead\n";
   return kExitOk;
 }
@@ -126,7 +131,8 @@ int RunVerify(const std::vector<std::string>& args, platform::Files& files, cons
   const std::vector<std::string> problems = VerifyPackage(files, path);
   if (problems.empty()) {
     const Package package = ReadPackage(files, path, false);
-    console.out << path << ": OK, " << package.entries.size() << " entries, book id " << Printable(package.bookId);
+    console.out << path << ": OK, " << package.entries.size() << " entries, book id "
+                << Printable(package.bookId);
     if (package.certificates)
       console.out << ", signed (certificate table of " << package.certificates->size << " bytes at offset "
                   << package.certificates->offset << ")";
@@ -145,7 +151,8 @@ int RunExtract(const std::vector<std::string>& args, platform::Files& files, con
   const UnpackResult result =
       UnpackBook(files, parsed.positional[0], parsed.positional[1],
                  [&err, drawProgress] { return std::make_unique<TerminalProgress>(err, drawProgress); });
-  console.out << result.bookFolder << ": " << result.entryCount << " entries, main file " << result.mainFilePath << '\n';
+  console.out << result.bookFolder << ": " << result.entryCount << " entries, main file "
+              << result.mainFilePath << '\n';
   return kExitOk;
 }
 

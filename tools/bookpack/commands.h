@@ -15,9 +15,9 @@ inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
 
 struct Console {
-  std::ostream& out;      // results
-  std::ostream& err;      // messages and progress
-  bool errIsTerminal;     // progress is drawn only on a terminal
+  std::ostream& out;   // results
+  std::ostream& err;   // messages and progress
+  bool errIsTerminal;  // progress is drawn only on a terminal
 };
 
 // Runs one command; args exclude the program name. programPath is this bookpack's own file, which

@@ -37,7 +37,9 @@ class PackageFile {
   }
 
   pkg::PackageReader& Reader() { return *reader_; }
-  std::uint64_t Size() const { return static_cast<std::uint64_t>(std::max<std::int64_t>(reader_->Size(), 0)); }
+  std::uint64_t Size() const {
+    return static_cast<std::uint64_t>(std::max<std::int64_t>(reader_->Size(), 0));
+  }
 
   [[noreturn]] void Fail(const std::string& problem) const { throw BookpackError(path_ + ": " + problem); }
 
@@ -82,8 +84,8 @@ void ReadHeader(PackageFile& file, Package& package) {
               " leaves no room for the header in front of it");
   const auto sizeField = static_cast<std::uint64_t>(pkg::SizeFieldOffset(*end));
   if (read.status == pkg::HeaderStatus::WrongSize)
-    file.Fail("header size field at offset " + std::to_string(sizeField) + " is " + std::to_string(read.sizeField) +
-              ", not " + std::to_string(pkg::kHeaderSize));
+    file.Fail("header size field at offset " + std::to_string(sizeField) + " is " +
+              std::to_string(read.sizeField) + ", not " + std::to_string(pkg::kHeaderSize));
   package.headerOffset = static_cast<std::uint64_t>(pkg::HeaderOffset(*end));
 
   const pkg::Header fields = pkg::DecodeHeader(header);
@@ -105,8 +107,8 @@ void ReadTable(PackageFile& file, Package& package, bool digestEntries) {
               std::to_string(limit));
   const std::uint32_t count = file.Guarded([&] { return file.Reader().ReadTableCount(package.tableOffset); });
   if (count != package.fileCount)
-    file.Fail("the table at offset " + std::to_string(package.tableOffset) + " counts " + std::to_string(count) +
-              " entries, the header " + std::to_string(package.fileCount));
+    file.Fail("the table at offset " + std::to_string(package.tableOffset) + " counts " +
+              std::to_string(count) + " entries, the header " + std::to_string(package.fileCount));
 
   std::vector<std::uint8_t> chunk;
   if (digestEntries) chunk.resize(kChunkSize);
@@ -115,13 +117,13 @@ void ReadTable(PackageFile& file, Package& package, bool digestEntries) {
   package.entries.reserve(std::min<std::uint32_t>(count, 1u << 16));
   for (std::uint32_t i = 0; i < count; ++i) {
     pkg::EntryFrame frame;
-    const pkg::FrameStatus status =
-        file.Guarded([&] { return reader.ReadEntryFrame(static_cast<std::int64_t>(limit), SIZE_MAX, frame); });
+    const pkg::FrameStatus status = file.Guarded(
+        [&] { return reader.ReadEntryFrame(static_cast<std::int64_t>(limit), SIZE_MAX, frame); });
     PackageEntry entry;
     entry.offset = static_cast<std::uint64_t>(frame.offset);
     entry.name = std::move(frame.name);
-    const std::string where = "entry " + std::to_string(i + 1) + " of " + std::to_string(count) + " at offset " +
-                              std::to_string(entry.offset);
+    const std::string where = "entry " + std::to_string(i + 1) + " of " + std::to_string(count) +
+                              " at offset " + std::to_string(entry.offset);
     const std::uint32_t dataLength = frame.dataLength;
     switch (status) {
       case pkg::FrameStatus::PastLimit:
@@ -130,7 +132,8 @@ void ReadTable(PackageFile& file, Package& package, bool digestEntries) {
         file.Fail(where + ": name of " + std::to_string(frame.nameLength) + " bytes runs into the header");
       case pkg::FrameStatus::NoData:
         file.Fail(EntryWhere(entry) + ": data length " + std::to_string(dataLength) +
-                  (dataLength == 0 ? " (the launcher refuses entries of 0 bytes)" : " (2 GiB or more; read as negative)"));
+                  (dataLength == 0 ? " (the launcher refuses entries of 0 bytes)"
+                                   : " (2 GiB or more; read as negative)"));
       case pkg::FrameStatus::DataPastLimit:
         file.Fail(EntryWhere(entry) + ": " + std::to_string(dataLength) + " data bytes run into the header");
       case pkg::FrameStatus::Read:
@@ -170,8 +173,8 @@ void CheckHeader(const Package& package, std::vector<std::string>& problems) {
   if (package.keepFilesByte > 1)
     problems.push_back("keep-files byte is " + std::to_string(package.keepFilesByte) + ", not 0 or 1");
   if (!package.reservedIsZero)
-    problems.push_back("reserved header bytes (header offsets " + std::to_string(pkg::kReservedOffset) + " to " +
-                       std::to_string(pkg::kHeaderSize - 1) + ") are not zero");
+    problems.push_back("reserved header bytes (header offsets " + std::to_string(pkg::kReservedOffset) +
+                       " to " + std::to_string(pkg::kHeaderSize - 1) + ") are not zero");
   if (package.tableEndOffset != package.tableEnd)
     problems.push_back("header's table end offset " + std::to_string(package.tableEndOffset) +
                        " differs from the table's actual end " + std::to_string(package.tableEnd));
@@ -184,11 +187,13 @@ void CheckEntries(const Package& package, std::vector<std::string>& problems) {
     if (auto problem = EntryNameProblem(entry.name)) problems.push_back(EntryWhere(entry) + ": " + *problem);
     auto [at, added] = seen.emplace(AsciiLowerCase(entry.name), &entry);
     if (!added)
-      problems.push_back(EntryWhere(entry) + ": same name as the entry at offset " + std::to_string(at->second->offset) +
+      problems.push_back(EntryWhere(entry) + ": same name as the entry at offset " +
+                         std::to_string(at->second->offset) +
                          " (letter case ignored); it would overwrite that file");
     if (entry.name == package.mainFile) mainFound = true;
   }
-  if (!mainFound) problems.push_back("main file " + Quoted(package.mainFile) + " is not an entry of the package");
+  if (!mainFound)
+    problems.push_back("main file " + Quoted(package.mainFile) + " is not an entry of the package");
 }
 
 // When the table walk fails, a damaged length field usually lies in an earlier entry than the one
@@ -197,7 +202,8 @@ void CheckEntries(const Package& package, std::vector<std::string>& problems) {
 std::optional<std::string> LocateByIndex(PackageFile& file, const Package& package) {
   const std::uint64_t count = package.fileCount;
   const std::uint64_t tableStart = std::uint64_t{package.tableOffset} + 4;
-  if (count == 0 || package.headerOffset < tableStart || count * pkg::kIndexRecordSize > package.headerOffset - tableStart)
+  if (count == 0 || package.headerOffset < tableStart ||
+      count * pkg::kIndexRecordSize > package.headerOffset - tableStart)
     return std::nullopt;
   const std::uint64_t indexStart = package.headerOffset - count * pkg::kIndexRecordSize;
   std::uint64_t expected = tableStart;
@@ -218,8 +224,9 @@ std::optional<std::string> LocateByIndex(PackageFile& file, const Package& packa
     const std::uint64_t end = offset + 8 + nameLength + std::uint64_t{dataLength};
     if (end != next)
       return "entry " + Quoted(name) + " at offset " + std::to_string(offset) + ": name length " +
-             std::to_string(nameLength) + " and data length " + std::to_string(dataLength) + " end it at offset " +
-             std::to_string(end) + ", but the index puts the next entry at offset " + std::to_string(next);
+             std::to_string(nameLength) + " and data length " + std::to_string(dataLength) +
+             " end it at offset " + std::to_string(end) + ", but the index puts the next entry at offset " +
+             std::to_string(next);
     expected = next;
   }
   return std::nullopt;
@@ -244,10 +251,11 @@ bool CheckIndex(PackageFile& file, const Package& package, std::vector<std::stri
     const std::string recordWhere = "index record " + std::to_string(i + 1) + " at offset " +
                                     std::to_string(package.tableEnd + i * pkg::kIndexRecordSize);
     if (offset != entry.offset)
-      problems.push_back(EntryWhere(entry) + ": " + recordWhere + " points to offset " + std::to_string(offset));
+      problems.push_back(EntryWhere(entry) + ": " + recordWhere + " points to offset " +
+                         std::to_string(offset));
     if (text != entry.digest)
-      problems.push_back(EntryWhere(entry) + ": digest " + entry.digest + " differs from " + Quoted(text) + " in " +
-                         recordWhere + " (damaged data or name)");
+      problems.push_back(EntryWhere(entry) + ": digest " + entry.digest + " differs from " + Quoted(text) +
+                         " in " + recordWhere + " (damaged data or name)");
   }
   return true;
 }

@@ -13,26 +13,26 @@
 namespace tessaro::bookpack {
 
 struct PackageEntry {
-  std::string name;           // as stored (bytes)
-  std::uint64_t offset = 0;   // of the entry's name-length field
-  std::uint32_t size = 0;     // data bytes
-  std::string digest;         // 32 hex digits over the entry as stored; empty unless asked for
+  std::string name;          // as stored (bytes)
+  std::uint64_t offset = 0;  // of the entry's name-length field
+  std::uint32_t size = 0;    // data bytes
+  std::string digest;        // 32 hex digits over the entry as stored; empty unless asked for
 };
 
 struct Package {
   std::uint64_t fileSize = 0;
-  std::uint64_t trailerEnd = 0;    // one past the trailer's last byte
+  std::uint64_t trailerEnd = 0;  // one past the trailer's last byte
   // A signed program's signature, which may stand after the package (the book was signed after it
   // was made).
   std::optional<launcher::package::CertificateTable> certificates;
   std::uint64_t headerOffset = 0;  // first byte of the 1024-byte header
   std::uint32_t headerMark = 0;
-  std::string bookId;        // up to the first NUL, at most 32 bytes
+  std::string bookId;  // up to the first NUL, at most 32 bytes
   std::uint32_t fileCount = 0;
   std::uint32_t tableOffset = 0;
   std::uint32_t tableEndOffset = 0;
   std::uint8_t keepFilesByte = 0;
-  std::string mainFile;      // up to the first NUL, at most 256 bytes
+  std::string mainFile;  // up to the first NUL, at most 256 bytes
   bool reservedIsZero = true;
   std::uint64_t tableEnd = 0;  // where the last entry actually ends
   std::vector<PackageEntry> entries;

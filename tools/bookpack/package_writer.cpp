@@ -85,24 +85,27 @@ std::string CheckedMainFile(const CreateOptions& options, const std::vector<Sour
   const std::string shown = options.mainFile + " (main file)";
   if (name.empty()) throw BookpackError(options.sourceFolder + ": --main names no file");
   if (name.size() > pkg::kMainFileNameSize)
-    throw BookpackError(shown + ": name of " + std::to_string(name.size()) + " characters; the header holds at most " +
-                        std::to_string(pkg::kMainFileNameSize));
-  auto found = std::lower_bound(sources.begin(), sources.end(), name,
-                                [](const SourceFile& file, const std::string& key) { return file.name < key; });
+    throw BookpackError(shown + ": name of " + std::to_string(name.size()) +
+                        " characters; the header holds at most " + std::to_string(pkg::kMainFileNameSize));
+  auto found =
+      std::lower_bound(sources.begin(), sources.end(), name,
+                       [](const SourceFile& file, const std::string& key) { return file.name < key; });
   if (found == sources.end() || found->name != name)
     throw BookpackError(shown + ": no such file in " + options.sourceFolder);
   return name;
 }
 
 // Checks every size before anything is written, so a bad book never leaves a partial output.
-void CheckSizes(const std::vector<SourceFile>& sources, std::uint64_t tableOffset, const std::string& output) {
+void CheckSizes(const std::vector<SourceFile>& sources, std::uint64_t tableOffset,
+                const std::string& output) {
   if (sources.size() > kMaxOffset)
     throw BookpackError(output + ": " + std::to_string(sources.size()) + " files; a package holds at most " +
                         std::to_string(kMaxOffset));
   std::uint64_t end = tableOffset + 4;
   for (const SourceFile& file : sources) {
     if (file.size == 0)
-      throw BookpackError(file.path + ": empty file; the launcher refuses entries of 0 bytes, so the book would not open");
+      throw BookpackError(
+          file.path + ": empty file; the launcher refuses entries of 0 bytes, so the book would not open");
     if (file.size > kMaxEntrySize)
       throw BookpackError(file.path + ": " + std::to_string(file.size) +
                           " bytes; an entry holds at most 2 GiB - 1 (2147483647 bytes)");
@@ -134,7 +137,8 @@ std::uint32_t CopyStub(platform::Files& files, const std::string& stub, OutputSt
   while (std::size_t n = in->Read(chunk.data(), chunk.size())) {
     out.Append(chunk.data(), n);
     if (out.Position() > kMaxOffset)
-      throw BookpackError(stub + ": program of more than 4 GiB; the header's table offset can't address past it");
+      throw BookpackError(stub +
+                          ": program of more than 4 GiB; the header's table offset can't address past it");
   }
   if (static_cast<std::int64_t>(out.Position()) != in->Size()) throw BookpackError(stub + ": read failed");
   return static_cast<std::uint32_t>(out.Position());
@@ -176,7 +180,8 @@ CreateResult CreatePackage(const CreateOptions& options, platform::Files& files)
     stubSize = fs::file_size(*options.stubProgram, ec);
     if (ec) throw BookpackError(*options.stubProgram + ": " + ec.message());
     if (stubSize > kMaxOffset)
-      throw BookpackError(*options.stubProgram + ": program of more than 4 GiB; the header's table offset can't address past it");
+      throw BookpackError(*options.stubProgram +
+                          ": program of more than 4 GiB; the header's table offset can't address past it");
   }
   CheckSizes(sources, stubSize, options.output);
 
@@ -211,7 +216,8 @@ CreateResult CreatePackage(const CreateOptions& options, platform::Files& files)
       index.push_back({HexPrefix128(entryDigest.Finish()), offset});
     }
     const auto tableEnd = static_cast<std::uint32_t>(out.Position());
-    for (const pkg::IndexRecord& record : index) out.Append(pkg::EncodeIndexRecord(record.text, record.offset));
+    for (const pkg::IndexRecord& record : index)
+      out.Append(pkg::EncodeIndexRecord(record.text, record.offset));
 
     result.bookId = options.bookId ? *options.bookId : HexPrefix128(tableDigest.Finish());
     pkg::Header header;
@@ -230,7 +236,8 @@ CreateResult CreatePackage(const CreateOptions& options, platform::Files& files)
   std::error_code ec;
   if (options.stubProgram) {
     const fs::perms stubPerms = fs::status(*options.stubProgram, ec).permissions();
-    fs::permissions(partial.Path(), stubPerms | fs::perms::owner_read | fs::perms::owner_write | fs::perms::owner_exec, ec);
+    fs::permissions(partial.Path(),
+                    stubPerms | fs::perms::owner_read | fs::perms::owner_write | fs::perms::owner_exec, ec);
     if (ec) throw BookpackError(options.output + ": can't make the book executable (" + ec.message() + ")");
   }
   fs::rename(partial.Path(), options.output, ec);

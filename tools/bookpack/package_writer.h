@@ -21,7 +21,7 @@ struct CreateOptions {
 
 struct CreateResult {
   std::string bookId;
-  std::string mainFile;       // entry-name form ("\" separators)
+  std::string mainFile;  // entry-name form ("\" separators)
   std::uint32_t entryCount = 0;
   std::uint32_t tableOffset = 0;  // the stub's size, 0 without a stub
   std::uint64_t fileSize = 0;     // of the output

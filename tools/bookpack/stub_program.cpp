@@ -6,8 +6,8 @@
 
 namespace tessaro::bookpack {
 
-std::optional<std::vector<std::string>> StubCandidates(const std::string& platform, const std::string& programPath,
-                                                       PathStyle style) {
+std::optional<std::vector<std::string>> StubCandidates(const std::string& platform,
+                                                       const std::string& programPath, PathStyle style) {
   const std::string bin = ExtractFileDir(style, programPath);
   auto below = [&](std::initializer_list<const char*> parts) {
     std::string path = bin;
@@ -19,9 +19,9 @@ std::optional<std::vector<std::string>> StubCandidates(const std::string& platfo
   if (platform == "windows")
     return std::vector<std::string>{
         below({"Launcher.exe"}),                                         // beside bookpack.exe
-        below({"..", "share", "tessaro", "windows", "Launcher.exe"}),     // installed on Linux
-        below({"..", "..", "launcher", "Launcher.exe"}),                  // the Windows build tree
-        below({"..", "..", "..", "mingw", "launcher", "Launcher.exe"}),   // from the Linux build tree
+        below({"..", "share", "tessaro", "windows", "Launcher.exe"}),    // installed on Linux
+        below({"..", "..", "launcher", "Launcher.exe"}),                 // the Windows build tree
+        below({"..", "..", "..", "mingw", "launcher", "Launcher.exe"}),  // from the Linux build tree
     };
   return std::nullopt;
 }

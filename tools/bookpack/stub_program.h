@@ -13,8 +13,8 @@ namespace tessaro::bookpack {
 // bookpack at programPath: an installed tree (bin/ beside the Linux Launcher, the Windows programs
 // in share/tessaro/windows/ or beside bookpack.exe) and the build tree (build/<preset>/...).
 // nullopt for another name: it is then a path.
-std::optional<std::vector<std::string>> StubCandidates(const std::string& platform, const std::string& programPath,
-                                                       PathStyle style);
+std::optional<std::vector<std::string>> StubCandidates(const std::string& platform,
+                                                       const std::string& programPath, PathStyle style);
 
 // The stub to use for a --stub value: the first existing candidate for "linux" or "windows", the
 // value itself otherwise. Throws BookpackError listing the places looked at when none exists.

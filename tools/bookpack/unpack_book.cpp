@@ -60,9 +60,12 @@ UnpackResult UnpackBook(platform::Files& files, const std::string& packagePath, 
     ReadPackage(files, packagePath, false);
     if (!failure.empty()) throw BookpackError(packagePath + ": extraction failed: " + failure);
     if (!launcher::IsSafeBookId(files.Style(), package.bookId))
-      throw BookpackError(packagePath + ": book id \"" + Printable(package.bookId) + "\" can't name a folder");
-    throw BookpackError(packagePath + ": extraction stopped: an entry name would leave the book folder, or a symbolic link stands in " +
-                        (book.BookFolder().empty() ? std::string("the book folder") : book.BookFolder()));
+      throw BookpackError(packagePath + ": book id \"" + Printable(package.bookId) +
+                          "\" can't name a folder");
+    throw BookpackError(
+        packagePath +
+        ": extraction stopped: an entry name would leave the book folder, or a symbolic link stands in " +
+        (book.BookFolder().empty() ? std::string("the book folder") : book.BookFolder()));
   }
   return {book.BookFolder(), book.MainFilePath(), package.fileCount};
 }

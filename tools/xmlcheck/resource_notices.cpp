@@ -59,8 +59,7 @@ void TResourceNotices::AddUnfetched(const xml::TIcXMLDocument& document) {
             (FCatalog ? "--no-internet, and no catalog names it" : "--no-internet") + ")");
   };
   check(*doctype);
-  for (const xml::TIcXMLNode* node = doctype->declarations().firstNode(); node;
-       node = node->nextSibling()) {
+  for (const xml::TIcXMLNode* node = doctype->declarations().firstNode(); node; node = node->nextSibling()) {
     const auto* entity = dynamic_cast<const xml::TIcCustomEntityDecl*>(node);
     if (!entity || entity->IsInternal()) continue;
     if (const auto* general = dynamic_cast<const xml::TIcGEntityDecl*>(entity);

@@ -62,7 +62,9 @@ std::string UsageText() {
          "  --help         show this text\n"
          "\n"
          "External DTDs and entities are looked up in XML catalogs first: those listed in\n"
-         "XML_CATALOG_FILES (separated by spaces), else " + std::string(kSystemCatalog) + ";\n"
+         "XML_CATALOG_FILES (separated by spaces), else " +
+         std::string(kSystemCatalog) +
+         ";\n"
          "then by the file path, the resolver of public identifiers and the network.\n"
          "External subsets and entities named by a relative system identifier are read from\n"
          "the folder of the document. Control bytes and bytes above 127 that a message quotes\n"
@@ -85,8 +87,8 @@ std::vector<std::string> CatalogFiles(const TCheckOptions& options,
   return catalogs;
 }
 
-TFileReport CheckFile(const std::string& fileName, const TCheckOptions& options,
-                      platform::Files& files, xml::TIdentifierResolver* catalog) {
+TFileReport CheckFile(const std::string& fileName, const TCheckOptions& options, platform::Files& files,
+                      xml::TIdentifierResolver* catalog) {
   TFileReport report;
   TResourceNotices notices(fileName, files, options.NoInternet, catalog);
   xml::TXMLDocument document;
@@ -169,10 +171,9 @@ int RunXmlcheck(const std::vector<std::string>& args, platform::Files& files, st
   const std::vector<std::string> catalogs = CatalogFiles(options, catalogFiles);
   std::unique_ptr<xml::TXMLCatalog> catalog;
   if (!catalogs.empty()) {
-    catalog = std::make_unique<xml::TXMLCatalog>(
-        catalogs, files, [&err](const std::string& message) {
-          err << "xmlcheck: warning: " << message << '\n';
-        });
+    catalog = std::make_unique<xml::TXMLCatalog>(catalogs, files, [&err](const std::string& message) {
+      err << "xmlcheck: warning: " << message << '\n';
+    });
   }
   bool allOk = true;
   for (const std::string& fileName : fileNames) {
@@ -180,8 +181,7 @@ int RunXmlcheck(const std::vector<std::string>& args, platform::Files& files, st
     for (const std::string& line : report.Notices) out << line << '\n';
     if (!report.Written.empty()) {
       out << report.Written;
-      for (std::size_t i = report.Ok ? 1 : 0; i < report.Lines.size(); ++i)
-        out << report.Lines[i] << '\n';
+      for (std::size_t i = report.Ok ? 1 : 0; i < report.Lines.size(); ++i) out << report.Lines[i] << '\n';
     } else {
       for (const std::string& line : report.Lines) out << line << '\n';
     }

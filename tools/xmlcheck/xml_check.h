@@ -50,8 +50,8 @@ struct TFileReport {
 
 // Parses one file, external identifiers resolved through catalog first when there is one;
 // never throws.
-TFileReport CheckFile(const std::string& fileName, const TCheckOptions& options,
-                      platform::Files& files, xml::TIdentifierResolver* catalog = nullptr);
+TFileReport CheckFile(const std::string& fileName, const TCheckOptions& options, platform::Files& files,
+                      xml::TIdentifierResolver* catalog = nullptr);
 
 // The catalog files a run consults, in order: the --catalog files, then those listed in
 // catalogFiles (the value of XML_CATALOG_FILES, separated by blanks) or, when that is not set,

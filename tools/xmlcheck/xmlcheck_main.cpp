@@ -14,6 +14,5 @@ int main(int argc, char** argv) {
       tessaro::platform::SystemProcesses().EnvironmentValue("XML_CATALOG_FILES"));
   std::cout.flush();
   // A report that could not be written is no success.
-  return std::cout.fail() && code == tessaro::xmlcheck::kExitOk ? tessaro::xmlcheck::kExitFailure
-                                                                : code;
+  return std::cout.fail() && code == tessaro::xmlcheck::kExitOk ? tessaro::xmlcheck::kExitFailure : code;
 }

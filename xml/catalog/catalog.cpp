@@ -22,8 +22,8 @@ std::string CatalogUri(const std::string& name, platform::Files& files) {
 }
 
 // The entry of kind whose Match is the longest prefix (or suffix) of text; none when none is.
-const TCatalogEntry* Longest(const TCatalogFile& file, TCatalogEntryKind kind,
-                             const std::string& text, bool suffix) {
+const TCatalogEntry* Longest(const TCatalogFile& file, TCatalogEntryKind kind, const std::string& text,
+                             bool suffix) {
   const TCatalogEntry* best = nullptr;
   for (const TCatalogEntry& entry : file.Entries) {
     if (entry.Kind != kind) continue;
@@ -33,8 +33,7 @@ const TCatalogEntry* Longest(const TCatalogFile& file, TCatalogEntryKind kind,
   return best;
 }
 
-const TCatalogEntry* Exact(const TCatalogFile& file, TCatalogEntryKind kind,
-                           const std::string& text) {
+const TCatalogEntry* Exact(const TCatalogFile& file, TCatalogEntryKind kind, const std::string& text) {
   for (const TCatalogEntry& entry : file.Entries) {
     if (entry.Kind == kind && entry.Match == text) return &entry;
   }
@@ -43,16 +42,14 @@ const TCatalogEntry* Exact(const TCatalogFile& file, TCatalogEntryKind kind,
 
 }  // namespace
 
-TXMLCatalog::TXMLCatalog(std::vector<std::string> catalogs, platform::Files& files,
-                         TCatalogWarning warn)
+TXMLCatalog::TXMLCatalog(std::vector<std::string> catalogs, platform::Files& files, TCatalogWarning warn)
     : FFileSystem(files), FWarn(std::move(warn)) {
   for (const std::string& name : catalogs) {
     if (!name.empty()) FCatalogs.push_back(CatalogUri(name, files));
   }
 }
 
-std::optional<std::string> TXMLCatalog::Resolve(std::string_view publicId,
-                                                std::string_view systemId) {
+std::optional<std::string> TXMLCatalog::Resolve(std::string_view publicId, std::string_view systemId) {
   const std::string publicName = NormalizePublicId(publicId);
   const std::string systemName(systemId);
   if (publicName.empty() && systemName.empty()) return std::nullopt;
@@ -86,9 +83,8 @@ TXMLCatalog::TLookup TXMLCatalog::Search(TQuery query, const std::string& public
   return {};
 }
 
-TXMLCatalog::TLookup TXMLCatalog::LookIn(TQuery query, const TCatalogFile& file,
-                                         const std::string& publicId, const std::string& systemId,
-                                         std::set<std::string>& visited) {
+TXMLCatalog::TLookup TXMLCatalog::LookIn(TQuery query, const TCatalogFile& file, const std::string& publicId,
+                                         const std::string& systemId, std::set<std::string>& visited) {
   using K = TCatalogEntryKind;
   const bool external = query == TQuery::External;
   if (!systemId.empty()) {
@@ -97,17 +93,14 @@ TXMLCatalog::TLookup TXMLCatalog::LookIn(TQuery query, const TCatalogFile& file,
     if (const TCatalogEntry* entry =
             Longest(file, external ? K::RewriteSystem : K::RewriteUri, systemId, false))
       return {entry->Target + systemId.substr(entry->Match.size()), true};
-    if (const TCatalogEntry* entry =
-            Longest(file, external ? K::SystemSuffix : K::UriSuffix, systemId, true))
+    if (const TCatalogEntry* entry = Longest(file, external ? K::SystemSuffix : K::UriSuffix, systemId, true))
       return {entry->Target, true};
     if (Longest(file, external ? K::DelegateSystem : K::DelegateUri, systemId, false))
-      return Delegate(query, external ? K::DelegateSystem : K::DelegateUri, file, {}, systemId,
-                      visited);
+      return Delegate(query, external ? K::DelegateSystem : K::DelegateUri, file, {}, systemId, visited);
   }
   if (external && !publicId.empty()) {
     for (const TCatalogEntry& entry : file.Entries) {
-      if (entry.Kind == K::Public && entry.Match == publicId &&
-          (entry.PreferPublic || systemId.empty()))
+      if (entry.Kind == K::Public && entry.Match == publicId && (entry.PreferPublic || systemId.empty()))
         return {entry.Target, true};
     }
     for (const TCatalogEntry& entry : file.Entries) {
@@ -124,23 +117,20 @@ TXMLCatalog::TLookup TXMLCatalog::LookIn(TQuery query, const TCatalogFile& file,
   return Search(query, publicId, systemId, next, visited);
 }
 
-TXMLCatalog::TLookup TXMLCatalog::Delegate(TQuery query, TCatalogEntryKind kind,
-                                           const TCatalogFile& file, const std::string& publicId,
-                                           const std::string& systemId,
+TXMLCatalog::TLookup TXMLCatalog::Delegate(TQuery query, TCatalogEntryKind kind, const TCatalogFile& file,
+                                           const std::string& publicId, const std::string& systemId,
                                            std::set<std::string>& visited) {
   const std::string& key = kind == TCatalogEntryKind::DelegatePublic ? publicId : systemId;
   std::vector<const TCatalogEntry*> matching;
   for (const TCatalogEntry& entry : file.Entries) {
     if (entry.Kind != kind || !key.starts_with(entry.Match)) continue;
-    if (kind == TCatalogEntryKind::DelegatePublic && !entry.PreferPublic && !systemId.empty())
-      continue;
+    if (kind == TCatalogEntryKind::DelegatePublic && !entry.PreferPublic && !systemId.empty()) continue;
     matching.push_back(&entry);
   }
   // Longest prefixes first; the same catalog named twice is consulted once.
-  std::stable_sort(matching.begin(), matching.end(),
-                   [](const TCatalogEntry* a, const TCatalogEntry* b) {
-                     return a->Match.size() > b->Match.size();
-                   });
+  std::stable_sort(matching.begin(), matching.end(), [](const TCatalogEntry* a, const TCatalogEntry* b) {
+    return a->Match.size() > b->Match.size();
+  });
   std::vector<std::string> catalogs;
   for (const TCatalogEntry* entry : matching) {
     if (std::find(catalogs.begin(), catalogs.end(), entry->Target) == catalogs.end())

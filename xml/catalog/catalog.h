@@ -54,8 +54,7 @@ class TXMLCatalog : public TIdentifierResolver {
   TLookup LookIn(TQuery query, const TCatalogFile& file, const std::string& publicId,
                  const std::string& systemId, std::set<std::string>& visited);
   TLookup Delegate(TQuery query, TCatalogEntryKind kind, const TCatalogFile& file,
-                   const std::string& publicId, const std::string& systemId,
-                   std::set<std::string>& visited);
+                   const std::string& publicId, const std::string& systemId, std::set<std::string>& visited);
   const TCatalogFile& Load(const std::string& uri);
   void WarnOnce(const std::string& uri, const std::string& message);
 

@@ -21,8 +21,8 @@ constexpr std::string_view kCatalogNamespace = "urn:oasis:names:tc:entity:xmlns:
 class TNoFiles : public platform::Files {
  public:
   PathStyle Style() const override { return PathStyle::Posix; }
-  std::unique_ptr<platform::File> Open(const std::string&, platform::FileAccess,
-                                       platform::FileShare, platform::FileDisposition) override {
+  std::unique_ptr<platform::File> Open(const std::string&, platform::FileAccess, platform::FileShare,
+                                       platform::FileDisposition) override {
     return nullptr;
   }
   bool FileExists(const std::string&) override { return false; }
@@ -46,8 +46,7 @@ bool HasAttribute(const TIcXMLElement& element, std::string_view name) {
 std::string NamespaceOf(const TIcXMLElement& element) {
   const std::string& name = element.nodeName();
   const std::size_t colon = name.find(':');
-  const std::string attribute =
-      colon == std::string::npos ? "xmlns" : "xmlns:" + name.substr(0, colon);
+  const std::string attribute = colon == std::string::npos ? "xmlns" : "xmlns:" + name.substr(0, colon);
   for (const TIcXMLNode* node = &element; node && node->nodeType() == NodeType::Element;
        node = node->parentNode()) {
     const auto& ancestor = static_cast<const TIcXMLElement&>(*node);
@@ -183,22 +182,19 @@ TCatalogFile ReadCatalogFile(const std::string& uri, platform::Files& files) {
     TXMLDocument document;
     parser.ParseStream(stream, document);
     const TIcXMLElement* root = document.documentElement();
-    if (!root || LocalName(root->nodeName()) != "catalog" ||
-        NamespaceOf(*root) != kCatalogNamespace) {
+    if (!root || LocalName(root->nodeName()) != "catalog" || NamespaceOf(*root) != kCatalogNamespace) {
       catalog.Result = TCatalogReadResult::NotACatalog;
       return catalog;
     }
-    CollectEntries(*root,
-                   HasAttribute(*root, "xml:base")
-                       ? ResolveUriReference(uri, root->getAttribute("xml:base"))
-                       : uri,
-                   root->getAttribute("prefer") != "system", catalog.Entries);
+    CollectEntries(
+        *root,
+        HasAttribute(*root, "xml:base") ? ResolveUriReference(uri, root->getAttribute("xml:base")) : uri,
+        root->getAttribute("prefer") != "system", catalog.Entries);
     catalog.Result = TCatalogReadResult::Read;
   } catch (const EIcXMLParserError& error) {
     catalog.Result = TCatalogReadResult::Broken;
-    catalog.Problem = error.Line() > 0
-                          ? "line " + std::to_string(error.Line()) + ": " + error.Message()
-                          : error.Message();
+    catalog.Problem =
+        error.Line() > 0 ? "line " + std::to_string(error.Line()) + ": " + error.Message() : error.Message();
     catalog.Entries.clear();
   } catch (const std::exception& error) {
     catalog.Result = TCatalogReadResult::Broken;

@@ -15,8 +15,7 @@ TAttrType TIcXMLAttr::DeclaredType() const {
   if (!parent) return TAttrType::CDATA;
   const TIcDeclarationLookup* declarations = DeclarationsOf(ownerDocument());
   if (!declarations) return TAttrType::CDATA;
-  return declarations->DeclaredAttributeType(parent->nodeName(), nodeName())
-      .value_or(TAttrType::CDATA);
+  return declarations->DeclaredAttributeType(parent->nodeName(), nodeName()).value_or(TAttrType::CDATA);
 }
 
 std::unique_ptr<TIcXMLNode> TIcXMLAttr::cloneNode() const {

@@ -12,23 +12,18 @@ bool IsInside(std::int64_t offset, std::int64_t length) { return offset >= 0 && 
 
 }  // namespace
 
-TIcCharacterData::TIcCharacterData(std::string name, TIcXMLDocument* ownerDocument,
-                                   TNodeType nodeType)
+TIcCharacterData::TIcCharacterData(std::string name, TIcXMLDocument* ownerDocument, TNodeType nodeType)
     : TIcXMLNode(std::move(name), ownerDocument, nodeType) {}
 
 std::string TIcCharacterData::data() const { return nodeValue(); }
 
-std::int64_t TIcCharacterData::length() const {
-  return static_cast<std::int64_t>(nodeValue().size());
-}
+std::int64_t TIcCharacterData::length() const { return static_cast<std::int64_t>(nodeValue().size()); }
 
 std::string TIcCharacterData::substring(std::int64_t offset, std::int64_t count) {
   if (!IsInside(offset, length()) || count < 0) {
-    throw EIcDOMException(DOMCode::INDEX_SIZE_ERR,
-                          "TIcCharacterData.substring: invalid offset/count values");
+    throw EIcDOMException(DOMCode::INDEX_SIZE_ERR, "TIcCharacterData.substring: invalid offset/count values");
   }
-  std::string result = nodeValue().substr(static_cast<std::size_t>(offset),
-                                          static_cast<std::size_t>(count));
+  std::string result = nodeValue().substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(count));
   setNodeValue(result);
   return result;
 }
@@ -37,8 +32,7 @@ void TIcCharacterData::appendData(const std::string& arg) { setNodeValue(nodeVal
 
 void TIcCharacterData::insertData(std::int64_t offset, const std::string& arg) {
   if (!IsInside(offset, length())) {
-    throw EIcDOMException(DOMCode::INDEX_SIZE_ERR,
-                          "TIcCharacterData.insertData: invalid offset value");
+    throw EIcDOMException(DOMCode::INDEX_SIZE_ERR, "TIcCharacterData.insertData: invalid offset value");
   }
   std::string value = nodeValue();
   value.insert(static_cast<std::size_t>(offset), arg);
@@ -55,8 +49,7 @@ void TIcCharacterData::deleteData(std::int64_t offset, std::int64_t count) {
   setNodeValue(std::move(value));
 }
 
-void TIcCharacterData::replaceData(std::int64_t offset, std::int64_t count,
-                                   const std::string& arg) {
+void TIcCharacterData::replaceData(std::int64_t offset, std::int64_t count, const std::string& arg) {
   deleteData(offset, count);
   insertData(offset, arg);
 }

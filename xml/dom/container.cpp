@@ -23,8 +23,7 @@ TIcXMLAttr* TIcContainer::firstAttribute() const {
   return dynamic_cast<TIcXMLAttr*>(FChildren.FirstOfType(NodeType::Attribute));
 }
 
-void TIcContainer::SetAttributeValue(const std::string& name, const std::string& value,
-                                     TValueForm form) {
+void TIcContainer::SetAttributeValue(const std::string& name, const std::string& value, TValueForm form) {
   if (TIcXMLAttr* attribute = getAttributeNode(name)) {
     attribute->SetValue(value, form);
   } else {

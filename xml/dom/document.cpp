@@ -43,9 +43,7 @@ void TIcXMLDocument::setEncoding(const std::string& encoding) {
 
 bool TIcXMLDocument::standalone() const { return SameText(getAttribute("standalone"), "yes"); }
 
-void TIcXMLDocument::setStandalone(bool standalone) {
-  setAttribute("standalone", standalone ? "yes" : "no");
-}
+void TIcXMLDocument::setStandalone(bool standalone) { setAttribute("standalone", standalone ? "yes" : "no"); }
 
 void TIcXMLDocument::Clear() {
   childNodes().Clear();

@@ -5,8 +5,7 @@
 namespace tessaro::xml {
 
 bool TDOMImplementation::hasFeature(std::string_view feature, std::string_view version) const {
-  return (SameText(feature, "Core") || SameText(feature, "XML")) &&
-         (version == "1.0" || version.empty());
+  return (SameText(feature, "Core") || SameText(feature, "XML")) && (version == "1.0" || version.empty());
 }
 
 }  // namespace tessaro::xml

@@ -47,9 +47,8 @@ void TIcXMLNode::ReleaseChain(std::unique_ptr<TIcXMLNode> head, TIcXMLNode* tail
 
 const std::string& TIcXMLNode::CheckedName(const std::string& name) {
   if (!IsName(name)) {
-    throw EIcDOMException(DOMCode::INVALID_CHARACTER_ERR,
-                          "TIcXMLDocument.TIcXMLNode.Create(\"" + name +
-                              "\"): invalid character(s) for name");
+    throw EIcDOMException(DOMCode::INVALID_CHARACTER_ERR, "TIcXMLDocument.TIcXMLNode.Create(\"" + name +
+                                                              "\"): invalid character(s) for name");
   }
   return name;
 }

@@ -52,8 +52,7 @@ void TIcNodeList::Adopt(TIcXMLNode* node) {
 void TIcNodeList::Append(TIcXMLNode* node) {
   if (node->FParent) {
     throw EIcDOMException(DOMCode::INUSE_ATTRIBUTE_ERR, "TNamedNodeMap.setNamedItem: attribute \"" +
-                                                            node->FName +
-                                                            "\" already in use (use clone)");
+                                                            node->FName + "\" already in use (use clone)");
   }
   Adopt(node);
   node->FOwnerDocument = FOwnerDocument;

@@ -58,9 +58,9 @@ class TIcNodeList {
     return raw;
   }
   // Links the node in front of reference (it becomes first when reference was first): parent
-  // set, owner document kept. Without a reference it appends as setNamedItem does. A node with a parent is refused
-  // with code 10 ("TIcNodeList.insertBefore: attribute already in use (use clone)"); a
-  // reference that is not in this list with code 8. Returns the node.
+  // set, owner document kept. Without a reference it appends as setNamedItem does. A node with a parent is
+  // refused with code 10 ("TIcNodeList.insertBefore: attribute already in use (use clone)"); a reference that
+  // is not in this list with code 8. Returns the node.
   template <std::derived_from<TIcXMLNode> T>
   T* insertBefore(std::unique_ptr<T>&& node, TIcXMLNode* reference) {
     T* raw = node.get();

@@ -21,8 +21,8 @@ TIcEnumeration* TIcAttDef::SetValues(std::unique_ptr<TIcEnumeration> values) {
 }
 
 std::unique_ptr<TIcXMLNode> TIcAttDef::cloneNode() const {
-  auto clone = std::make_unique<TIcAttDef>(nodeName(), ownerDocument(), FDefaultKind,
-                                           FDefaultValue, FAttributeType);
+  auto clone =
+      std::make_unique<TIcAttDef>(nodeName(), ownerDocument(), FDefaultKind, FDefaultValue, FAttributeType);
   CopyFieldsTo(*clone);
   return clone;
 }

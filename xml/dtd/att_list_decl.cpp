@@ -3,8 +3,7 @@
 namespace tessaro::xml {
 
 TIcAttListDecl::TIcAttListDecl(std::string elementName, TIcXMLDocument* ownerDocument)
-    : TIcXMLNode(std::move(elementName), ownerDocument, NodeType::AttListDecl),
-      FDefinitions(ownerDocument) {}
+    : TIcXMLNode(std::move(elementName), ownerDocument, NodeType::AttListDecl), FDefinitions(ownerDocument) {}
 
 TIcAttListDecl::~TIcAttListDecl() = default;
 

@@ -16,8 +16,7 @@ TIcContentModel::TIcContentModel(TContentKind kind, TIcXMLDocument* ownerDocumen
       FKind(kind),
       FParticles(ownerDocument, this) {}
 
-TIcContentModel::TIcContentModel(std::string name, TIcXMLDocument* ownerDocument,
-                                 TContentKind kind)
+TIcContentModel::TIcContentModel(std::string name, TIcXMLDocument* ownerDocument, TContentKind kind)
     : TIcXMLNode(std::move(name), ownerDocument, NodeType::ContentParticle),
       FKind(kind),
       FParticles(ownerDocument, this) {}

@@ -14,10 +14,7 @@
 
 namespace tessaro::xml {
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 TContentModelParser::TContentModelParser() = default;
 TContentModelParser::~TContentModelParser() = default;
@@ -121,12 +118,12 @@ void TContentModelParser::Produce(int kind, std::string_view text) {
         if (text == "EMPTY") contentKind = TContentKind::Empty;
         if (text == "ANY") contentKind = TContentKind::Any;
         if (text == "#PCDATA") contentKind = TContentKind::Mixed;
-        TIcContentModel* model = declaration->SetContentModel(
-            std::make_unique<TIcContentModel>(contentKind, TargetDocument()));
+        TIcContentModel* model =
+            declaration->SetContentModel(std::make_unique<TIcContentModel>(contentKind, TargetDocument()));
         if (text == "#PCDATA" || text == "(") Stack()->Push(model);
       } else if (group) {
-        Stack()->Push(group->AddParticle(
-            std::make_unique<TIcContentModel>(TContentKind::Children, TargetDocument())));
+        Stack()->Push(
+            group->AddParticle(std::make_unique<TIcContentModel>(TContentKind::Children, TargetDocument())));
       } else if (text == "#PCDATA" || text == "(") {
         Stack()->Push(nullptr);  // nothing to attach to: keep pushes and pops paired
       }

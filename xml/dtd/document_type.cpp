@@ -10,8 +10,7 @@
 namespace tessaro::xml {
 
 TIcDocumentType::TIcDocumentType(const std::string& name, TIcXMLDocument* ownerDocument)
-    : TIcExternalNode(name, ownerDocument, NodeType::DocumentType),
-      FDeclarations(ownerDocument, this) {}
+    : TIcExternalNode(name, ownerDocument, NodeType::DocumentType), FDeclarations(ownerDocument, this) {}
 
 TIcDocumentType::~TIcDocumentType() = default;
 
@@ -42,8 +41,7 @@ bool TIcDocumentType::AddAttListDecl(std::unique_ptr<TIcAttListDecl>& declaratio
 }
 
 TIcAttListDecl* TIcDocumentType::getAttListDecl(std::string_view elementName) const {
-  return static_cast<TIcAttListDecl*>(
-      FDeclarations.getNamedItem(elementName, NodeType::AttListDecl));
+  return static_cast<TIcAttListDecl*>(FDeclarations.getNamedItem(elementName, NodeType::AttListDecl));
 }
 
 bool TIcDocumentType::AddEntityDecl(std::unique_ptr<TIcCustomEntityDecl>& declaration) {
@@ -59,8 +57,7 @@ TIcNotation* TIcDocumentType::AddNotation(std::unique_ptr<TIcNotation> notation)
 }
 
 TIcNotation* TIcDocumentType::getNotation(std::string_view name) const {
-  for (TIcXMLNode* node = FDeclarations.FirstOfType(NodeType::Notation); node;
-       node = node->NextSameType()) {
+  for (TIcXMLNode* node = FDeclarations.FirstOfType(NodeType::Notation); node; node = node->NextSameType()) {
     if (node->nodeName() == name) return static_cast<TIcNotation*>(node);
   }
   return nullptr;
@@ -70,13 +67,12 @@ TIcXMLNode* TIcDocumentType::appendComment(std::unique_ptr<TIcXMLNode> comment) 
   return FDeclarations.setNamedItem(std::move(comment));
 }
 
-TIcXMLNode* TIcDocumentType::appendProcessingInstruction(
-    std::unique_ptr<TIcXMLNode> instruction) {
+TIcXMLNode* TIcDocumentType::appendProcessingInstruction(std::unique_ptr<TIcXMLNode> instruction) {
   return FDeclarations.setNamedItem(std::move(instruction));
 }
 
-std::optional<TAttrType> TIcDocumentType::DeclaredAttributeType(
-    std::string_view elementName, std::string_view attributeName) const {
+std::optional<TAttrType> TIcDocumentType::DeclaredAttributeType(std::string_view elementName,
+                                                                std::string_view attributeName) const {
   const TIcAttListDecl* list = getAttListDecl(elementName);
   if (!list) return std::nullopt;
   const TIcAttDef* definition = list->getAttDef(attributeName);
@@ -84,9 +80,7 @@ std::optional<TAttrType> TIcDocumentType::DeclaredAttributeType(
   return definition->attributeType();
 }
 
-bool TIcDocumentType::HasNotation(std::string_view name) const {
-  return getNotation(name) != nullptr;
-}
+bool TIcDocumentType::HasNotation(std::string_view name) const { return getNotation(name) != nullptr; }
 
 void TIcDocumentType::LoadExternal() {
   TXMLStringStream stream;

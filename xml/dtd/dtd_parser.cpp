@@ -24,7 +24,6 @@ namespace tessaro::xml {
 
 namespace {
 
-
 // The attribute type a keyword (any letter case) or "(" names; none for anything else.
 std::optional<TAttrType> AttributeTypeOf(std::string_view text) {
   struct TTypeName {
@@ -74,8 +73,7 @@ void TDTDParser::ParseInternalSubset(TAnalyzerState& state, TIcXMLDocument& docu
   ParseDeclarations();
 }
 
-void TDTDParser::ParseExternalSubset(TXMLStream& stream, TIcXMLDocument& document,
-                                     std::string sourceName) {
+void TDTDParser::ParseExternalSubset(TXMLStream& stream, TIcXMLDocument& document, std::string sourceName) {
   BindDocument(document);
   struct TTearDown {
     TLexAnalyzer& analyzer;
@@ -106,14 +104,29 @@ bool TDTDParser::IsExternalParameterEntity(std::string_view name) {
 void TDTDParser::ParseDeclarations() {
   for (;;) {
     switch (Token().Code) {
-      case kTokCommentStart: ParseComment(); break;
-      case kTokPIStart: ParsePI(); break;
-      case kTokElementDecl: ParseElementDecl(); break;
-      case kTokAttlistDecl: ParseAttListDecl(); break;
-      case kTokEntityDecl: ParseEntityDecl(); break;
-      case kTokNotationDecl: ParseNotationDecl(); break;
-      case '%': ExpandParameterEntity(); break;  // its text stands between the declarations
-      default: return;  // "]", the end, a conditional section: the caller decides
+      case kTokCommentStart:
+        ParseComment();
+        break;
+      case kTokPIStart:
+        ParsePI();
+        break;
+      case kTokElementDecl:
+        ParseElementDecl();
+        break;
+      case kTokAttlistDecl:
+        ParseAttListDecl();
+        break;
+      case kTokEntityDecl:
+        ParseEntityDecl();
+        break;
+      case kTokNotationDecl:
+        ParseNotationDecl();
+        break;
+      case '%':
+        ExpandParameterEntity();
+        break;  // its text stands between the declarations
+      default:
+        return;  // "]", the end, a conditional section: the caller decides
     }
   }
 }
@@ -266,8 +279,8 @@ void TDTDParser::Produce(int kind, std::string_view text) {
       if (text.empty()) {
         Stack()->Pop();
       } else {
-        Stack()->Push(DocumentType().AddElementDecl(
-            std::make_unique<TIcElementDecl>(std::string(text), document)));
+        Stack()->Push(
+            DocumentType().AddElementDecl(std::make_unique<TIcElementDecl>(std::string(text), document)));
       }
       return;
     case kProduceAttListStart: {
@@ -355,8 +368,7 @@ void TDTDParser::Produce(int kind, std::string_view text) {
       if (text.empty()) {
         Stack()->Pop();
       } else {
-        Stack()->Push(
-            DocumentType().AddNotation(std::make_unique<TIcNotation>(std::string(text), document)));
+        Stack()->Push(DocumentType().AddNotation(std::make_unique<TIcNotation>(std::string(text), document)));
       }
       return;
     default:

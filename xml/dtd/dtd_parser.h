@@ -47,8 +47,7 @@ class TDTDParser : public TLexAnalyzer {
   // own, which is torn down in every case; sourceName names the subset in errors. The reading
   // stops without error at the first token that starts no declaration (a conditional section
   // among them); the rest of the stream is ignored. Requires document.doctype(), as above.
-  void ParseExternalSubset(TXMLStream& stream, TIcXMLDocument& document,
-                           std::string sourceName = {});
+  void ParseExternalSubset(TXMLStream& stream, TIcXMLDocument& document, std::string sourceName = {});
 
   // The DTD scanner.
   void NextToken() override;

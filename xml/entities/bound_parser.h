@@ -17,8 +17,7 @@ class TIcXMLNode;
 
 // Offered when an external resource can't be read: the node that names it, and the file name
 // or address that was tried.
-using TFileNotFoundEvent =
-    std::function<void(TIcExternalNode& sender, const std::string& fileName)>;
+using TFileNotFoundEvent = std::function<void(TIcExternalNode& sender, const std::string& fileName)>;
 
 class TIcBoundParser {
  public:

@@ -30,8 +30,7 @@ TReferenceKind ReferenceKindOf(std::string_view name, const TIcXMLDocument* docu
   return KindOf(name, DeclarationNamed(name, document));
 }
 
-TIcCustomReference::TIcCustomReference(std::string name, TIcXMLDocument* ownerDocument,
-                                       TReferenceKind kind)
+TIcCustomReference::TIcCustomReference(std::string name, TIcXMLDocument* ownerDocument, TReferenceKind kind)
     : TIcXMLNode(std::move(name), ownerDocument, NodeType::Reference), FKind(kind) {}
 
 TIcCustomReference::TIcCustomReference(std::string name, TIcXMLDocument* ownerDocument,

@@ -37,10 +37,10 @@ void TIcGEntityDecl::Validate() {
   if (!FUnparsed) return;
   const TIcDeclarationLookup* declarations = DeclarationsOf(ownerDocument());
   if (declarations && declarations->HasNotation(FNotationName)) return;
-  ParserOf(ownerDocument()).AddValidationError(
-      "[Unparsed entity declaration: \"" + nodeName() + "\"]: Notation name \"" + FNotationName +
-          "\" is not declared.",
-      this);
+  ParserOf(ownerDocument())
+      .AddValidationError("[Unparsed entity declaration: \"" + nodeName() + "\"]: Notation name \"" +
+                              FNotationName + "\" is not declared.",
+                          this);
 }
 
 void TIcGEntityDecl::LoadExternal() {

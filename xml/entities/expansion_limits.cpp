@@ -24,8 +24,7 @@ void TExpansionBudget::Spend(std::string_view name, std::size_t bytes) {
 void TExpansionBudget::Raise(TXMLMessage message, std::string_view name) const {
   const TIcBoundParser* parser = FDocument ? FDocument->AssignedParser() : nullptr;
   if (parser) {
-    throw EIcXMLParserError(FormatMessage(message, name), parser->ReaderLine(),
-                            parser->ReaderSourceName());
+    throw EIcXMLParserError(FormatMessage(message, name), parser->ReaderLine(), parser->ReaderSourceName());
   }
   throw EIcXMLParserError(FormatMessage(message, name));
 }

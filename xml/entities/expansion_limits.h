@@ -50,9 +50,7 @@ class TExpansionBudget {
 // Enter on construction, Leave on destruction.
 class TExpansionLevel {
  public:
-  TExpansionLevel(TExpansionBudget& budget, std::string_view name) : FBudget(budget) {
-    FBudget.Enter(name);
-  }
+  TExpansionLevel(TExpansionBudget& budget, std::string_view name) : FBudget(budget) { FBudget.Enter(name); }
   ~TExpansionLevel() { FBudget.Leave(); }
   TExpansionLevel(const TExpansionLevel&) = delete;
   TExpansionLevel& operator=(const TExpansionLevel&) = delete;

@@ -9,14 +9,13 @@
 
 namespace tessaro::xml {
 
-TIcExternalNode::TIcExternalNode(const std::string& name, TIcXMLDocument* ownerDocument,
-                                 TNodeType nodeType)
+TIcExternalNode::TIcExternalNode(const std::string& name, TIcXMLDocument* ownerDocument, TNodeType nodeType)
     : TIcXMLNode(CheckedName(name), ownerDocument, nodeType) {}
 
 bool TIcExternalNode::ReadExternal(TXMLStream& stream) {
   TIcBoundParser& parser = ParserOf(ownerDocument());
-  const TExternalResource resource = ReadExternalResource(
-      FPublicId, FSystemId, parser.RetrieveInternetURI(), parser.ExternalAccess());
+  const TExternalResource resource =
+      ReadExternalResource(FPublicId, FSystemId, parser.RetrieveInternetURI(), parser.ExternalAccess());
   if (resource.Found) {
     stream.WriteString(resource.Content);
     return true;

@@ -34,14 +34,13 @@ bool ReadLocalFile(const std::string& name, const TExternalAccess& access, std::
                    bool& notRegular) {
   platform::Files& files = access.Files ? *access.Files : platform::SystemFiles();
   // The identifier was lower-cased; the file may not be.
-  const std::string path = files.FindIgnoringCase(
-      !access.BaseFolder.empty() && IsRelativePath(files.Style(), name)
-          ? JoinPath(files.Style(), access.BaseFolder, name)
-          : name);
+  const std::string path =
+      files.FindIgnoringCase(!access.BaseFolder.empty() && IsRelativePath(files.Style(), name)
+                                 ? JoinPath(files.Style(), access.BaseFolder, name)
+                                 : name);
   if (!files.FileExists(path)) return false;
-  std::unique_ptr<platform::File> file =
-      files.Open(path, platform::FileAccess::Read, platform::FileShare::Read,
-                 platform::FileDisposition::OpenExisting);
+  std::unique_ptr<platform::File> file = files.Open(
+      path, platform::FileAccess::Read, platform::FileShare::Read, platform::FileDisposition::OpenExisting);
   if (!file) return false;
   if (!file->IsRegular()) {
     notRegular = true;
@@ -63,8 +62,8 @@ bool ReadLocalFile(const std::string& name, const TExternalAccess& access, std::
 
 // Reads a location a resolver named: a file URI or path from the files, an address from the
 // network when that is allowed.
-bool ReadResolved(const std::string& location, bool retrieveInternetURI,
-                  const TExternalAccess& access, std::string& content, bool& notRegular) {
+bool ReadResolved(const std::string& location, bool retrieveInternetURI, const TExternalAccess& access,
+                  std::string& content, bool& notRegular) {
   if (IsInternetAddress(AsciiLowerCase(location))) {
     return retrieveInternetURI && Fetch(location, access, content);
   }
@@ -105,7 +104,8 @@ TExternalResource ReadExternalResource(std::string_view publicId, std::string_vi
   std::optional<std::string> resolved;
   if (access.Resolver) {
     resolved = access.Resolver->Resolve(Trim(publicId), Trim(systemId));
-    if (resolved && ReadResolved(*resolved, retrieveInternetURI, access, result.Content, result.NotARegularFile)) {
+    if (resolved &&
+        ReadResolved(*resolved, retrieveInternetURI, access, result.Content, result.NotARegularFile)) {
       result.Found = true;
       return result;
     }

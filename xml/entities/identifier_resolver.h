@@ -14,8 +14,7 @@ class TIdentifierResolver {
   // The location that publicId and systemId (as written, either may be empty) stand for: a
   // file:// URI, an internet address or a file path; nullopt when the resolver knows neither.
   // Never throws.
-  virtual std::optional<std::string> Resolve(std::string_view publicId,
-                                             std::string_view systemId) = 0;
+  virtual std::optional<std::string> Resolve(std::string_view publicId, std::string_view systemId) = 0;
 };
 
 }  // namespace tessaro::xml

@@ -88,9 +88,7 @@ TIcPEntityReference::TIcPEntityReference(std::string name, TIcXMLDocument* owner
                                          TExpansionBudget* budget)
     : TIcCustomReference(std::move(name), ownerDocument, budget) {}
 
-bool TIcPEntityReference::Resolve() {
-  return ExpandDeclaredValue();
-}
+bool TIcPEntityReference::Resolve() { return ExpandDeclaredValue(); }
 
 void TIcPEntityReference::NormalizeValue() {
   setNodeValue(ApplyParameterRule(ownerDocument(), nodeValue(), Budget()));

@@ -17,8 +17,7 @@ class TXMLStream;
 class TIcGEntityReference : public TIcCustomReference {
  public:
   // budget: the expansion this reference is part of; none for a reference of its own.
-  TIcGEntityReference(std::string name, TIcXMLDocument* ownerDocument,
-                      TExpansionBudget* budget = nullptr);
+  TIcGEntityReference(std::string name, TIcXMLDocument* ownerDocument, TExpansionBudget* budget = nullptr);
 
   // "amp", "apos", "quot", "lt", "gt" (exact) give "&", "'", '"', "<", ">" and true as they
   // are. Otherwise the value becomes the value of the entity declaration of that name (a
@@ -38,8 +37,7 @@ class TIcGEntityReference : public TIcCustomReference {
 
 class TIcPEntityReference : public TIcCustomReference {
  public:
-  TIcPEntityReference(std::string name, TIcXMLDocument* ownerDocument,
-                      TExpansionBudget* budget = nullptr);
+  TIcPEntityReference(std::string name, TIcXMLDocument* ownerDocument, TExpansionBudget* budget = nullptr);
 
   // The value of the entity declaration of that name and true, or an empty value and false;
   // either way the value is then normalised by the parameter rule.

@@ -69,8 +69,7 @@ std::string ResolveUriReference(std::string_view base, std::string_view referenc
   if (HasUriScheme(reference)) return std::string(reference);
   const std::size_t scheme = SchemeLength(base);
   if (reference.starts_with("//")) return std::string(base.substr(0, scheme)).append(reference);
-  const std::size_t pathStart =
-      base.substr(scheme).starts_with("//") ? AuthorityEnd(base, scheme) : scheme;
+  const std::size_t pathStart = base.substr(scheme).starts_with("//") ? AuthorityEnd(base, scheme) : scheme;
   std::string_view basePath = base.substr(pathStart);
   basePath = basePath.substr(0, basePath.find_first_of("?#"));
   std::string path;
@@ -80,8 +79,7 @@ std::string ResolveUriReference(std::string_view base, std::string_view referenc
     path = std::string(reference);
   } else {
     const std::size_t slash = basePath.rfind('/');
-    path = slash == std::string_view::npos ? std::string()
-                                           : std::string(basePath.substr(0, slash + 1));
+    path = slash == std::string_view::npos ? std::string() : std::string(basePath.substr(0, slash + 1));
     path.append(reference);
   }
   // The query and fragment stay with the reference; only the path loses its dot segments.
@@ -105,12 +103,10 @@ std::optional<std::string> FileUriToPath(std::string_view uri) {
   }
   rest = rest.substr(0, rest.find_first_of("?#"));
   // "/C:/x" is a Windows drive path.
-  if (rest.size() >= 3 && rest[0] == '/' && IsAlpha(rest[1]) && rest[2] == ':')
-    rest.remove_prefix(1);
+  if (rest.size() >= 3 && rest[0] == '/' && IsAlpha(rest[1]) && rest[2] == ':') rest.remove_prefix(1);
   std::string path;
   for (std::size_t i = 0; i < rest.size(); ++i) {
-    if (rest[i] == '%' && i + 2 < rest.size() && HexValue(rest[i + 1]) >= 0 &&
-        HexValue(rest[i + 2]) >= 0) {
+    if (rest[i] == '%' && i + 2 < rest.size() && HexValue(rest[i + 1]) >= 0 && HexValue(rest[i + 2]) >= 0) {
       const char c = static_cast<char>(HexValue(rest[i + 1]) * 16 + HexValue(rest[i + 2]));
       if (c == '\0') return std::nullopt;
       path += c;

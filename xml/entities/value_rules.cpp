@@ -26,14 +26,13 @@ struct TReferenceMessages {
   bool noSemicolonHasLine;
 };
 
-constexpr TReferenceMessages kTextMessages{M::TextIllegalReference, true, M::TextIllegalReference,
+constexpr TReferenceMessages kTextMessages{M::TextIllegalReference, true, M::TextIllegalReference, true};
+constexpr TReferenceMessages kAttrMessages{M::AttributeIllegalAmpersand, true, M::AttributeIllegalAmpersand,
                                            true};
-constexpr TReferenceMessages kAttrMessages{M::AttributeIllegalAmpersand, true,
-                                           M::AttributeIllegalAmpersand, true};
-constexpr TReferenceMessages kEntityMessages{M::EntityValueFinalOpener, true,
-                                             M::EntityValueNoSemicolon, false};
-constexpr TReferenceMessages kParameterMessages{M::EntityValueNoSemicolon, false,
-                                                M::EntityValueNoSemicolon, false};
+constexpr TReferenceMessages kEntityMessages{M::EntityValueFinalOpener, true, M::EntityValueNoSemicolon,
+                                             false};
+constexpr TReferenceMessages kParameterMessages{M::EntityValueNoSemicolon, false, M::EntityValueNoSemicolon,
+                                                false};
 
 [[noreturn]] void Raise(const TIcXMLDocument* document, TXMLMessage message, bool withLine) {
   if (withLine) RaiseAtParserLine(document, MessageText(message));
@@ -41,8 +40,8 @@ constexpr TReferenceMessages kParameterMessages{M::EntityValueNoSemicolon, false
 }
 
 // The name of the reference whose opener stands at value[at]; at moves to its ";".
-std::string ReadReferenceName(const TIcXMLDocument* document, std::string_view value,
-                              std::size_t& at, const TReferenceMessages& messages) {
+std::string ReadReferenceName(const TIcXMLDocument* document, std::string_view value, std::size_t& at,
+                              const TReferenceMessages& messages) {
   if (at + 1 == value.size()) Raise(document, messages.finalOpener, messages.finalOpenerHasLine);
   const std::size_t semicolon = value.find(';', at + 1);
   if (semicolon == std::string_view::npos) {
@@ -76,8 +75,7 @@ constexpr TStops kWhiteOrEitherReference{"\t\n\r &%"};
 
 // Copies the run of bytes from at up to the next stop byte (or the end) to out; at moves to the
 // stop byte and previous becomes the last byte copied. False at the end of the value.
-bool CopyRun(std::string_view value, std::size_t& at, const TStops& stops, std::string& out,
-             char& previous) {
+bool CopyRun(std::string_view value, std::size_t& at, const TStops& stops, std::string& out, char& previous) {
   const char* const begin = value.data() + at;
   const char* const end = value.data() + value.size();
   const bool* const stop = stops.stop;
@@ -100,10 +98,8 @@ std::unique_ptr<TIcCustomReference> MakeAmpersandReference(TIcXMLDocument* docum
 
 // "&name;" or "&#n;" in the base and text rules: the resolved reference, or none when it is
 // unparsed (raises). The caller writes the replacement text or the reference.
-std::unique_ptr<TIcCustomReference> MakeResolvedReference(TIcXMLDocument* document,
-                                                          const std::string& name,
-                                                          TExpansionBudget& budget,
-                                                          bool& resolved) {
+std::unique_ptr<TIcCustomReference> MakeResolvedReference(TIcXMLDocument* document, const std::string& name,
+                                                          TExpansionBudget& budget, bool& resolved) {
   std::unique_ptr<TIcCustomReference> reference = MakeAmpersandReference(document, name, budget);
   if (reference->kind() == TReferenceKind::UnparsedEntity) {
     Raise(document, M::TextUnparsedReference, false);
@@ -115,17 +111,16 @@ std::unique_ptr<TIcCustomReference> MakeResolvedReference(TIcXMLDocument* docume
 // References that a reading of markup resolves by itself: the predefined entities and
 // character references.
 bool IsResolvedByMarkup(std::string_view name) {
-  return name.starts_with('#') || name == "lt" || name == "gt" || name == "amp" ||
-         name == "apos" || name == "quot";
+  return name.starts_with('#') || name == "lt" || name == "gt" || name == "amp" || name == "apos" ||
+         name == "quot";
 }
 
 // Character references and the predefined entities stand for fixed text: they are written here
 // without a reference object, after the same checks. True when name was one of them. A
 // predefined name declared as an unparsed entity raises unparsed, as an external one external
 // (when given).
-bool AppendFixedReference(TIcXMLDocument* document, const std::string& name,
-                          TXMLMessage unparsed, std::optional<TXMLMessage> external,
-                          std::string& out) {
+bool AppendFixedReference(TIcXMLDocument* document, const std::string& name, TXMLMessage unparsed,
+                          std::optional<TXMLMessage> external, std::string& out) {
   if (name.starts_with('#')) {
     if (const std::optional<char> byte = CharReferenceByte(name)) {
       out += *byte;
@@ -159,8 +154,7 @@ void RaiseAtParserLine(const TIcXMLDocument* document, std::string_view message)
   throw EIcXMLParserError(std::string(message), parser.ReaderLine(), parser.ReaderSourceName());
 }
 
-std::string ApplyBaseRule(TIcXMLDocument* document, std::string_view value,
-                          TExpansionBudget& budget) {
+std::string ApplyBaseRule(TIcXMLDocument* document, std::string_view value, TExpansionBudget& budget) {
   std::string out;
   out.reserve(value.size());
   char previous = '\0';
@@ -213,8 +207,7 @@ std::string ApplyTextRule(TIcXMLText& text, std::string_view value, TExpansionBu
     }
     const std::string& replacement = reference->nodeValue();
     auto* general = dynamic_cast<TIcGEntityReference*>(reference.get());
-    if (general && replacement.find('<') != std::string::npos &&
-        replacement.find('>') != std::string::npos) {
+    if (general && replacement.find('<') != std::string::npos && replacement.find('>') != std::string::npos) {
       auto* parent = dynamic_cast<TIcXMLElement*>(text.parentNode());
       if (!parent) {
         WriteReference(out, '&', name);  // nowhere to put the markup: keep the reference
@@ -260,10 +253,9 @@ std::string ApplyAttributeRule(TIcXMLDocument* document, std::string_view value,
       Raise(document, M::AttributeIllegalLessThan, false);
     } else if (c == '&') {
       const std::string name = ReadReferenceName(document, value, at, kAttrMessages);
-      if (!AppendFixedReference(document, name, M::AttributeUnparsedReference,
-                                M::AttributeExternalReference, out)) {
-        std::unique_ptr<TIcCustomReference> reference =
-            MakeAmpersandReference(document, name, budget);
+      if (!AppendFixedReference(document, name, M::AttributeUnparsedReference, M::AttributeExternalReference,
+                                out)) {
+        std::unique_ptr<TIcCustomReference> reference = MakeAmpersandReference(document, name, budget);
         if (reference->kind() == TReferenceKind::UnparsedEntity) {
           Raise(document, M::AttributeUnparsedReference, false);
         }
@@ -283,8 +275,7 @@ std::string ApplyAttributeRule(TIcXMLDocument* document, std::string_view value,
   return out;
 }
 
-std::string ApplyEntityRule(TIcXMLDocument* document, std::string_view value,
-                            TExpansionBudget& budget) {
+std::string ApplyEntityRule(TIcXMLDocument* document, std::string_view value, TExpansionBudget& budget) {
   std::string out;
   out.reserve(value.size());
   char previous = '\0';
@@ -319,8 +310,7 @@ std::string ApplyEntityRule(TIcXMLDocument* document, std::string_view value,
   return out;
 }
 
-std::string ApplyParameterRule(TIcXMLDocument* document, std::string_view value,
-                               TExpansionBudget& budget) {
+std::string ApplyParameterRule(TIcXMLDocument* document, std::string_view value, TExpansionBudget& budget) {
   std::string out;
   out.reserve(value.size());
   char previous = '\0';
@@ -366,8 +356,7 @@ void TIcXMLNode::NormalizeValue() {
 void TIcXMLAttr::NormalizeValue() {
   const TAttrType type = DeclaredType();
   // A CDATA value without white space to fold, references or "<" stays as it is.
-  if (type == TAttrType::CDATA && nodeValue().find_first_of("\t\n\r &<") == std::string::npos)
-    return;
+  if (type == TAttrType::CDATA && nodeValue().find_first_of("\t\n\r &<") == std::string::npos) return;
   TExpansionBudget budget(ownerDocument());
   setNodeValue(ApplyAttributeRule(ownerDocument(), nodeValue(), type, budget));
 }

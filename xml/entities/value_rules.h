@@ -33,8 +33,7 @@ TIcBoundParser& ParserOf(const TIcXMLDocument* document);
 // written. Raises "Illegal character in the text value '&&'." for a final "&" or a reference
 // without ";" and "Illegal (empty) reference name." (both with line); "Reference to an unparsed
 // entity is not allowed in the character data." (no line).
-std::string ApplyBaseRule(TIcXMLDocument* document, std::string_view value,
-                          TExpansionBudget& budget);
+std::string ApplyBaseRule(TIcXMLDocument* document, std::string_view value, TExpansionBudget& budget);
 
 // White space is kept; references as in the base rule, with its messages. A general entity whose
 // replacement text holds both "<" and ">" is parsed as a document of its own whose content is
@@ -54,11 +53,9 @@ std::string ApplyAttributeRule(TIcXMLDocument* document, std::string_view value,
                                TExpansionBudget& budget);
 
 // The rule of literal entity values; see TIcCustomEntityDecl::NormalizeValue.
-std::string ApplyEntityRule(TIcXMLDocument* document, std::string_view value,
-                            TExpansionBudget& budget);
+std::string ApplyEntityRule(TIcXMLDocument* document, std::string_view value, TExpansionBudget& budget);
 
 // The rule of parameter-entity replacement texts; see TIcPEntityReference::NormalizeValue.
-std::string ApplyParameterRule(TIcXMLDocument* document, std::string_view value,
-                               TExpansionBudget& budget);
+std::string ApplyParameterRule(TIcXMLDocument* document, std::string_view value, TExpansionBudget& budget);
 
 }  // namespace tessaro::xml

@@ -21,13 +21,11 @@ enum TCharClass : std::uint16_t {
 
 namespace detail {
 
-constexpr void MarkRange(std::array<std::uint16_t, 256>& table, int first, int last,
-                         std::uint16_t bits) {
+constexpr void MarkRange(std::array<std::uint16_t, 256>& table, int first, int last, std::uint16_t bits) {
   for (int c = first; c <= last; ++c) table[static_cast<std::size_t>(c)] |= bits;
 }
 
-constexpr void MarkBytes(std::array<std::uint16_t, 256>& table, const char* bytes,
-                         std::uint16_t bits) {
+constexpr void MarkBytes(std::array<std::uint16_t, 256>& table, const char* bytes, std::uint16_t bits) {
   for (; *bytes != 0; ++bytes) table[static_cast<unsigned char>(*bytes)] |= bits;
 }
 

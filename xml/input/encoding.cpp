@@ -15,12 +15,10 @@ std::optional<TEncoding> EncodingFromName(std::string_view name) {
 }
 
 bool StartsWithUtf16ByteOrderMark(std::string_view firstBytes) {
-  return firstBytes.size() >= 2 &&
-         ((firstBytes[0] == '\xFF' && firstBytes[1] == '\xFE') ||
-          (firstBytes[0] == '\xFE' && firstBytes[1] == '\xFF'));
+  return firstBytes.size() >= 2 && ((firstBytes[0] == '\xFF' && firstBytes[1] == '\xFE') ||
+                                    (firstBytes[0] == '\xFE' && firstBytes[1] == '\xFF'));
 }
 
-EUtf16Refused::EUtf16Refused()
-    : EIcXMLParserError(std::string(MessageText(TXMLMessage::Utf16Refused))) {}
+EUtf16Refused::EUtf16Refused() : EIcXMLParserError(std::string(MessageText(TXMLMessage::Utf16Refused))) {}
 
 }  // namespace tessaro::xml

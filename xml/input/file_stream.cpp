@@ -24,8 +24,7 @@ void TXMLStream::WriteBuffer(const void* data, std::size_t count) {
   if (count != 0 && Write(data, count) != count) throw EWriteError();
 }
 
-TXMLHandleStream::TXMLHandleStream(std::unique_ptr<platform::File> handle)
-    : handle_(std::move(handle)) {}
+TXMLHandleStream::TXMLHandleStream(std::unique_ptr<platform::File> handle) : handle_(std::move(handle)) {}
 
 TXMLHandleStream::~TXMLHandleStream() = default;
 
@@ -61,8 +60,7 @@ platform::FileDisposition DispositionOf(TXMLFileMode mode) {
 
 }  // namespace
 
-TXMLFileStream::TXMLFileStream(const std::string& fileName, TXMLFileMode mode,
-                               platform::Files& files)
+TXMLFileStream::TXMLFileStream(const std::string& fileName, TXMLFileMode mode, platform::Files& files)
     : TXMLFileStream(fileName, AccessOf(mode), platform::FileShare::Read, DispositionOf(mode),
                      platform::kAttrNormal, files) {}
 

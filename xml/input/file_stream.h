@@ -98,9 +98,8 @@ class TXMLFileStream : public TXMLHandleStream {
                  platform::Files& files = platform::SystemFiles());
   // The general form. The files port creates files with normal attributes, so attributes other
   // than kAttrNormal are accepted and kept but have no effect.
-  TXMLFileStream(const std::string& fileName, platform::FileAccess access,
-                 platform::FileShare share, platform::FileDisposition disposition,
-                 std::uint32_t attributes = platform::kAttrNormal,
+  TXMLFileStream(const std::string& fileName, platform::FileAccess access, platform::FileShare share,
+                 platform::FileDisposition disposition, std::uint32_t attributes = platform::kAttrNormal,
                  platform::Files& files = platform::SystemFiles());
 
   const std::string& FileName() const { return fileName_; }

@@ -8,8 +8,7 @@
 
 namespace tessaro::xml {
 
-TInputBuffer::TInputBuffer()
-    : first_(std::make_unique<THalf>()), second_(std::make_unique<THalf>()) {}
+TInputBuffer::TInputBuffer() : first_(std::make_unique<THalf>()), second_(std::make_unique<THalf>()) {}
 
 TInputBuffer::~TInputBuffer() = default;
 

@@ -15,10 +15,10 @@ namespace tessaro::xml {
 
 class TInputBuffer {
  public:
-  static constexpr int kHalfSize = 102401;                    // data bytes per half
-  static constexpr int kFirstSentinel = kHalfSize;            // 102401
-  static constexpr int kSecondStart = kHalfSize + 1;          // 102402
-  static constexpr int kSecondSentinel = 2 * kHalfSize + 1;   // 204803
+  static constexpr int kHalfSize = 102401;                   // data bytes per half
+  static constexpr int kFirstSentinel = kHalfSize;           // 102401
+  static constexpr int kSecondStart = kHalfSize + 1;         // 102402
+  static constexpr int kSecondSentinel = 2 * kHalfSize + 1;  // 204803
 
   // Called when the buffer has run dry (NextChar read the end of the input). It may supply a
   // character in ch (it gets 0) and set switched to tell the reader to change buffers.
@@ -45,9 +45,8 @@ class TInputBuffer {
     // Inline fast path: the next byte is data within the current half.
     switched = false;
     const int next = position_ + 1;
-    const char c = next <= kFirstSentinel
-                       ? (*first_)[static_cast<std::size_t>(next)]
-                       : (*second_)[static_cast<std::size_t>(next - kSecondStart)];
+    const char c = next <= kFirstSentinel ? (*first_)[static_cast<std::size_t>(next)]
+                                          : (*second_)[static_cast<std::size_t>(next - kSecondStart)];
     if (c != '\0') {
       position_ = next;
       return c;
@@ -60,8 +59,7 @@ class TInputBuffer {
   // past them; Skip(n) then takes n of these bytes as read, as n calls of NextChar would.
   const char* Ahead() const {
     const int next = position_ + 1;
-    return next <= kFirstSentinel ? first_->data() + next
-                                  : second_->data() + (next - kSecondStart);
+    return next <= kFirstSentinel ? first_->data() + next : second_->data() + (next - kSecondStart);
   }
   void Skip(int count) { position_ += count; }
   // The first zero byte at or after Ahead(): where the bytes Ahead() offers end, found without

@@ -90,17 +90,13 @@ bool IsNmtoken(std::string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return IsNameChar(c); });
 }
 
-bool IsNames(std::string_view s, std::vector<std::string>* list) {
-  return AllTokensPass(s, list, IsName);
-}
+bool IsNames(std::string_view s, std::vector<std::string>* list) { return AllTokensPass(s, list, IsName); }
 
 bool IsNmtokens(std::string_view s, std::vector<std::string>* list) {
   return AllTokensPass(s, list, IsNmtoken);
 }
 
-bool IsPITarget(std::string_view s) {
-  return !Trim(s).empty() && !SameText(s, "xml") && IsName(s);
-}
+bool IsPITarget(std::string_view s) { return !Trim(s).empty() && !SameText(s, "xml") && IsName(s); }
 
 std::string EscapeChar(char c) {
   switch (c) {

@@ -175,7 +175,8 @@ std::string_view TLexAnalyzer::TakeRunTo(char stop) {
   if (FCurrent == nullptr) return {};
   const char* const begin = FCurrent->Ahead();
   const char* const end = std::max(begin, FCurrent->AheadEnd());
-  const auto* found = static_cast<const char*>(std::memchr(begin, stop, static_cast<std::size_t>(end - begin)));
+  const auto* found =
+      static_cast<const char*>(std::memchr(begin, stop, static_cast<std::size_t>(end - begin)));
   const auto count = static_cast<std::size_t>((found != nullptr ? found : end) - begin);
   if (count != 0) TakeBytes(begin, count);
   return {begin, count};
@@ -189,8 +190,8 @@ void TLexAnalyzer::TakeBytes(const char* const begin, const std::size_t count) {
   if (count < 16) {
     for (const char* q = begin; q != p; ++q) FLine += *q == '\n';
   } else {
-    for (const char* q = begin; (q = static_cast<const char*>(
-                                     std::memchr(q, '\n', static_cast<std::size_t>(p - q)))) != nullptr;
+    for (const char* q = begin;
+         (q = static_cast<const char*>(std::memchr(q, '\n', static_cast<std::size_t>(p - q)))) != nullptr;
          ++q)
       ++FLine;
   }
@@ -256,8 +257,7 @@ void TLexAnalyzer::AdvanceAfterMatch(bool checkSecondEnd) {
     FReadSinceSwitch = 0;
     NextToken();
     FPrevToken = previous;
-    if (checkSecondEnd && FToken.Code == kTokEndOfInput)
-      Error(MessageText(TXMLMessage::UnexpectedEndOfFile));
+    if (checkSecondEnd && FToken.Code == kTokEndOfInput) Error(MessageText(TXMLMessage::UnexpectedEndOfFile));
   }
 }
 

@@ -15,8 +15,8 @@ namespace {
 
 // Markup ends after which, in text mode, character data may begin.
 bool IsMarkupEnd(int code) {
-  return code == kTokTagClose || code == kTokEmptyTagClose || code == kTokCommentEnd ||
-         code == kTokPIEnd || code == kTokCDataEnd;
+  return code == kTokTagClose || code == kTokEmptyTagClose || code == kTokCommentEnd || code == kTokPIEnd ||
+         code == kTokCDataEnd;
 }
 
 // Blanks skipped between tokens; the line feed is counted by ReadChar.
@@ -167,8 +167,7 @@ void TLexAnalyzer::ScanMarkupOpening() {
         (SameText(word, "DOCTYPE") || SameText(word, "ELEMENT") || SameText(word, "ATTLIST")))
       return SetMarkupToken("<!" + word, kTokUnknownMarkup);
     if (word.size() == 7) word += ReadChars(1);
-    if (word.size() == 8 && SameText(word, "NOTATION"))
-      return SetMarkupToken("<!" + word, kTokUnknownMarkup);
+    if (word.size() == 8 && SameText(word, "NOTATION")) return SetMarkupToken("<!" + word, kTokUnknownMarkup);
     Error(FormatMessage(TXMLMessage::WrongDeclaration, "<!" + word));
   }
   if (c == '/') return SetKeywordToken(kTokEndTagOpen);
@@ -239,11 +238,20 @@ void TLexAnalyzer::ScanKeyword() {
   std::string_view keyword;
   // The second letter decides the keyword; the rest is read by its length and compared.
   switch (AsciiUpper(second)) {
-    case 'F': keyword = "#FIXED"; break;
-    case 'I': keyword = "#IMPLIED"; break;
-    case 'P': keyword = "#PCDATA"; break;
-    case 'R': keyword = "#REQUIRED"; break;
-    default: Error(FormatMessage(TXMLMessage::WrongDeclaration, text));
+    case 'F':
+      keyword = "#FIXED";
+      break;
+    case 'I':
+      keyword = "#IMPLIED";
+      break;
+    case 'P':
+      keyword = "#PCDATA";
+      break;
+    case 'R':
+      keyword = "#REQUIRED";
+      break;
+    default:
+      Error(FormatMessage(TXMLMessage::WrongDeclaration, text));
   }
   text += ReadChars(static_cast<int>(keyword.size()) - 2);
   if (!SameText(text, keyword)) Error(FormatMessage(TXMLMessage::UnsupportedKeyword, text));
@@ -272,8 +280,7 @@ void TLexAnalyzer::ScanLiteral(char quote) {
 void TLexAnalyzer::ScanName(char first, int code) {
   const char* const start = FCurrent != nullptr ? LastRead() : nullptr;
   const std::string_view run = TakeRun(kNameStops);
-  if (start != nullptr && *start == first && start + 1 == run.data() &&
-      run.data()[run.size()] != '\0') {
+  if (start != nullptr && *start == first && start + 1 == run.data() && run.data()[run.size()] != '\0') {
     // The name and the byte after it lie in this half: the name is taken in place.
     FCurChar = run.data()[run.size()];
     return SetScannedToken(std::string_view(start, run.size() + 1), code);
@@ -295,8 +302,7 @@ void TLexAnalyzer::ScanName(char first, int code) {
 void TLexAnalyzer::ScanCharData(char first) {
   const char* const start = FCurrent != nullptr ? LastRead() : nullptr;
   const std::string_view run = TakeRunTo('<');
-  if (start != nullptr && *start == first && start + 1 == run.data() &&
-      run.data()[run.size()] == '<') {
+  if (start != nullptr && *start == first && start + 1 == run.data() && run.data()[run.size()] == '<') {
     FCurChar = '<';
     return SetScannedToken(std::string_view(start, run.size() + 1), kTokText);
   }
@@ -311,8 +317,7 @@ void TLexAnalyzer::ScanCharData(char first) {
     }
     if (c == '\0') {
       // Trailing white space may end the input; text may not, unless an entity is read.
-      if (!FTextMayEndInput && !AllSpace(FScratch))
-        Error(MessageText(TXMLMessage::UnexpectedEndOfFile));
+      if (!FTextMayEndInput && !AllSpace(FScratch)) Error(MessageText(TXMLMessage::UnexpectedEndOfFile));
       break;
     }
     FScratch += c;
@@ -356,8 +361,7 @@ void TLexAnalyzer::ScanCommentBody(char first) {
       continue;
     }
     // Line breaks go, and runs of spaces become one.
-    if (c != '\r' && c != '\n' && !(c == ' ' && !FScratch.empty() && FScratch.back() == ' '))
-      FScratch += c;
+    if (c != '\r' && c != '\n' && !(c == ' ' && !FScratch.empty() && FScratch.back() == ' ')) FScratch += c;
     c = ReadChar();
   }
   SetScannedToken(FScratch, kTokText);

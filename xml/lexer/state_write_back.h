@@ -9,8 +9,7 @@ namespace tessaro::xml {
 
 class TStateWriteBack {
  public:
-  TStateWriteBack(const TLexAnalyzer& analyzer, TAnalyzerState& state)
-      : FAnalyzer(analyzer), FState(state) {}
+  TStateWriteBack(const TLexAnalyzer& analyzer, TAnalyzerState& state) : FAnalyzer(analyzer), FState(state) {}
   ~TStateWriteBack() { FAnalyzer.SaveState(FState); }
   TStateWriteBack(const TStateWriteBack&) = delete;
   TStateWriteBack& operator=(const TStateWriteBack&) = delete;

@@ -17,16 +17,35 @@ struct TKeyword {
 };
 
 constexpr TKeyword kKeywords[] = {
-    {"<", kTokStartTagOpen},      {">", kTokTagClose},         {"</", kTokEndTagOpen},
-    {"/>", kTokEmptyTagClose},    {"<!--", kTokCommentStart},  {"-->", kTokCommentEnd},
-    {"<!DOCTYPE", kTokDoctype},   {"<!ELEMENT", kTokElementDecl}, {"<!ATTLIST", kTokAttlistDecl},
-    {"<!ENTITY", kTokEntityDecl}, {"<!NOTATION", kTokNotationDecl}, {"<?", kTokPIStart},
-    {"?>", kTokPIEnd},            {"<![CDATA[", kTokCDataStart}, {"]]>", kTokCDataEnd},
-    {"<?xml", kTokXMLDeclStart},  {"<![", kTokCondSectStart},  {"#REQUIRED", kTokREQUIRED},
-    {"#IMPLIED", kTokIMPLIED},    {"#FIXED", kTokFIXED},       {"#PCDATA", kTokPCDATA},
-    {"%", '%'},                   {"?", '?'},                  {"*", '*'},
-    {"+", '+'},                   {"(", '('},                  {")", ')'},
-    {"|", '|'},                   {",", ','},
+    {"<", kTokStartTagOpen},
+    {">", kTokTagClose},
+    {"</", kTokEndTagOpen},
+    {"/>", kTokEmptyTagClose},
+    {"<!--", kTokCommentStart},
+    {"-->", kTokCommentEnd},
+    {"<!DOCTYPE", kTokDoctype},
+    {"<!ELEMENT", kTokElementDecl},
+    {"<!ATTLIST", kTokAttlistDecl},
+    {"<!ENTITY", kTokEntityDecl},
+    {"<!NOTATION", kTokNotationDecl},
+    {"<?", kTokPIStart},
+    {"?>", kTokPIEnd},
+    {"<![CDATA[", kTokCDataStart},
+    {"]]>", kTokCDataEnd},
+    {"<?xml", kTokXMLDeclStart},
+    {"<![", kTokCondSectStart},
+    {"#REQUIRED", kTokREQUIRED},
+    {"#IMPLIED", kTokIMPLIED},
+    {"#FIXED", kTokFIXED},
+    {"#PCDATA", kTokPCDATA},
+    {"%", '%'},
+    {"?", '?'},
+    {"*", '*'},
+    {"+", '+'},
+    {"(", '('},
+    {")", ')'},
+    {"|", '|'},
+    {",", ','},
 };
 
 }  // namespace
@@ -57,8 +76,7 @@ int TSymTab::Hash(std::string_view text) {
   if (text.size() > 4) text.remove_prefix(text.size() - 4);
   std::uint16_t accumulator = 0;
   for (const char c : text) {
-    accumulator = static_cast<std::uint16_t>((accumulator << 4) +
-                                             static_cast<unsigned char>(AsciiUpper(c)));
+    accumulator = static_cast<std::uint16_t>((accumulator << 4) + static_cast<unsigned char>(AsciiUpper(c)));
   }
   return accumulator % kBucketCount;
 }
@@ -94,8 +112,7 @@ TSTEntry TSymTab::InsertEntry(std::string_view text, int code) {
   const int bucketIndex = Hash(text);
   TBucket& bucket = buckets_[static_cast<std::size_t>(bucketIndex)];
   const std::size_t position = bucket.size;
-  const std::uint32_t length =
-      text.size() < kLongText ? static_cast<std::uint32_t>(text.size()) : kLongText;
+  const std::uint32_t length = text.size() < kLongText ? static_cast<std::uint32_t>(text.size()) : kLongText;
   const char* stored = StoreText(text);
   bucket.Append(TRecord{stored, length, code});
   if (IsMarkupCode(code)) bucket.markup.push_back(position);
@@ -107,8 +124,7 @@ TSTEntry TSymTab::InsertEntry(std::string_view text, int code) {
 std::uint32_t TSymTab::InternHash(std::string_view text, int code) {
   // Eight bytes at a time; the last word overlaps the one before it rather than being padded.
   constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
-  std::uint64_t h = (static_cast<std::uint64_t>(text.size()) << 32) ^
-                    static_cast<std::uint32_t>(code);
+  std::uint64_t h = (static_cast<std::uint64_t>(text.size()) << 32) ^ static_cast<std::uint32_t>(code);
   const char* p = text.data();
   std::size_t left = text.size();
   const auto mix = [&h](std::uint64_t word) {

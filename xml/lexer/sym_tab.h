@@ -94,9 +94,7 @@ class TSymTab {
     std::size_t size = 0;
     std::vector<std::size_t> markup;  // positions of the markup entries
 
-    const TRecord& At(std::size_t position) const {
-      return chunks[position / kChunk][position % kChunk];
-    }
+    const TRecord& At(std::size_t position) const { return chunks[position / kChunk][position % kChunk]; }
     void Append(const TRecord& record);
   };
 
@@ -115,15 +113,15 @@ class TSymTab {
   // Texts live in large blocks so that an entry costs its bytes plus one zero, not an
   // allocation of its own; a long text gets a block to itself.
   std::vector<std::unique_ptr<char[]>> blocks_;
-  char* block_ = nullptr;       // the block small texts are added to
-  std::size_t blockFree_ = 0;   // bytes left in it
-  std::size_t textBytes_ = 0;   // bytes of all blocks
+  char* block_ = nullptr;      // the block small texts are added to
+  std::size_t blockFree_ = 0;  // bytes left in it
+  std::size_t textBytes_ = 0;  // bytes of all blocks
   std::size_t count_ = 0;
 
   // InternEntry's index over the entries it may give again: open addressing, a power of two
   // slots, at most half of them used; eight bytes a slot, so a text seen once costs little more.
   struct TInterned {
-    std::uint32_t hash = 0;    // 0: an empty slot
+    std::uint32_t hash = 0;  // 0: an empty slot
     std::uint32_t handle = 0;
   };
   static std::uint32_t InternHash(std::string_view text, int code);

@@ -58,22 +58,22 @@ struct TSTEntry {
 // Kinds of the build callbacks Produce (text) and ProducePair (name, value).
 enum TProduceKind : int {
   kProduceElementStart = 1,
-  kProduceAttribute = 2,             // pair: name, value
+  kProduceAttribute = 2,  // pair: name, value
   kProduceCharData = 3,
   kProduceCDataSection = 4,
   kProduceComment = 5,
-  kProduceProcessingInstruction = 6, // pair: target, data
-  kProduceElementDecl = 8,           // name starts the declaration, empty ends it
-  kProduceAttDef = 9,                // name; pair: keyword or empty, default value
-  kProduceEntityDecl = 10,           // pair: name, "%" for a parameter entity
-  kProduceNotationDecl = 11,         // name starts the declaration, empty ends it
-  kProduceDocumentType = 12,         // name starts the declaration, empty ends it
+  kProduceProcessingInstruction = 6,  // pair: target, data
+  kProduceElementDecl = 8,            // name starts the declaration, empty ends it
+  kProduceAttDef = 9,                 // name; pair: keyword or empty, default value
+  kProduceEntityDecl = 10,            // pair: name, "%" for a parameter entity
+  kProduceNotationDecl = 11,          // name starts the declaration, empty ends it
+  kProduceDocumentType = 12,          // name starts the declaration, empty ends it
   kProduceElementEnd = 15,
-  kProduceContentParticle = 17,      // pair: name, occurrence
+  kProduceContentParticle = 17,  // pair: name, occurrence
   kProduceAttListStart = 18,
   kProduceEntityDeclEnd = 19,
-  kProduceContentModel = 20,         // content model kind or group start
-  kProduceGroupEnd = 21,             // occurrence
+  kProduceContentModel = 20,  // content model kind or group start
+  kProduceGroupEnd = 21,      // occurrence
   kProduceGroupSeparator = 22,
   kProduceEnumerationValue = 24,
   kProduceAttributeType = 25,
@@ -81,7 +81,7 @@ enum TProduceKind : int {
   kProduceEntityValue = 27,
   kProduceSystemLiteral = 28,
   kProducePublicLiteral = 29,
-  kProduceNotationName = 30,         // notation of an unparsed entity
+  kProduceNotationName = 30,  // notation of an unparsed entity
 };
 
 }  // namespace tessaro::xml

@@ -46,8 +46,7 @@ int DepthBelow(const TIcXMLElement& element) {
     const auto [current, depth] = pending.back();
     pending.pop_back();
     deepest = std::max(deepest, depth);
-    for (TIcXMLElement* child = current->firstChildElement(); child;
-         child = child->nextSiblingElement())
+    for (TIcXMLElement* child = current->firstChildElement(); child; child = child->nextSiblingElement())
       pending.emplace_back(child, depth + 1);
   }
   return deepest;
@@ -61,8 +60,7 @@ TEntityTextCache::~TEntityTextCache() = default;
 
 void TEntityTextCache::Clear() { FEntries.clear(); }
 
-bool TEntityTextCache::CopyTo(const std::string& text, int outerDepth,
-                              TIcXMLDocument& document) const {
+bool TEntityTextCache::CopyTo(const std::string& text, int outerDepth, TIcXMLDocument& document) const {
   const auto found = FEntries.find(text);
   if (found == FEntries.end()) return false;
   if (outerDepth + found->second.Depth > kMaxElementNestingDepth) return false;

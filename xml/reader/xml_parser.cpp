@@ -29,8 +29,7 @@ TIcXMLParser::~TIcXMLParser() = default;
 
 // --- reading ---
 
-bool TIcXMLParser::ParseFile(const std::string& fileName,
-                             std::unique_ptr<TIcXMLDocument>& document) {
+bool TIcXMLParser::ParseFile(const std::string& fileName, std::unique_ptr<TIcXMLDocument>& document) {
   SetSourceName(fileName);
   platform::Files& files =
       FExternalAccess.Files != nullptr ? *FExternalAccess.Files : platform::SystemFiles();
@@ -221,8 +220,7 @@ void TIcXMLParser::Produce(int kind, std::string_view text) {
         open->appendText(std::make_unique<TIcXMLText>(std::string(text), &document));
       break;
     case kProduceCDataSection:
-      if (open != nullptr)
-        open->appendCData(std::make_unique<TIcXMLCData>(std::string(text), &document));
+      if (open != nullptr) open->appendCData(std::make_unique<TIcXMLCData>(std::string(text), &document));
       break;
     case kProduceComment: {
       auto comment = std::make_unique<TIcXMLComment>(std::string(text), &document);
@@ -255,16 +253,14 @@ void TIcXMLParser::Produce(int kind, std::string_view text) {
       }
       break;
     case kProducePublicLiteral:
-      if (auto* node = dynamic_cast<TIcExternalNode*>(Stack()->Top()))
-        node->SetPublicId(std::string(text));
+      if (auto* node = dynamic_cast<TIcExternalNode*>(Stack()->Top())) node->SetPublicId(std::string(text));
       break;
     default:
       break;
   }
 }
 
-void TIcXMLParser::SetTagAttribute(TIcXMLElement& element, std::string_view name,
-                                   std::string_view value) {
+void TIcXMLParser::SetTagAttribute(TIcXMLElement& element, std::string_view name, std::string_view value) {
   if (&element != FTagElement) {
     element.setAttributeMarkup(std::string(name), std::string(value));
     return;

@@ -70,8 +70,7 @@ void TIcXMLParser::ParseExternalEntity() {
     ParseEndTag(open);
   }
   // An end tag with no start in the entity, or any other stray token, is an error, not the end.
-  if (Token().Code != kTokEndOfInput)
-    Error(FormatMessage(TXMLMessage::IllegalOccurence, Token().Text));
+  if (Token().Code != kTokEndOfInput) Error(FormatMessage(TXMLMessage::IllegalOccurence, Token().Text));
   Stack()->Pop();
 }
 

@@ -26,8 +26,7 @@ bool TFoldedEqual::operator()(std::string_view a, std::string_view b) const noex
 
 TDeclarationIndex::TDeclarationIndex(const TIcDocumentType* documentType) {
   if (!documentType) return;
-  for (TIcXMLNode* node = documentType->declarations().firstNode(); node;
-       node = node->nextSibling()) {
+  for (TIcXMLNode* node = documentType->declarations().firstNode(); node; node = node->nextSibling()) {
     switch (node->nodeType()) {
       case NodeType::ElementDecl:
         // A node of this type that is no declaration still hides later ones of its name, as in
@@ -56,8 +55,7 @@ TDeclarationIndex::TDeclarationIndex(const TIcDocumentType* documentType) {
         FNotations.insert(node->nodeName());
         break;
       case NodeType::EntityDecl:
-        if (const auto* entity = dynamic_cast<const TIcGEntityDecl*>(node);
-            entity && entity->IsUnparsed()) {
+        if (const auto* entity = dynamic_cast<const TIcGEntityDecl*>(node); entity && entity->IsUnparsed()) {
           FUnparsedEntities.insert(entity->nodeName());
         }
         break;
@@ -97,9 +95,7 @@ std::optional<TAttrType> TDeclarationIndex::AttributeType(std::string_view eleme
   return definition->attributeType();
 }
 
-bool TDeclarationIndex::HasNotation(std::string_view name) const {
-  return FNotations.contains(name);
-}
+bool TDeclarationIndex::HasNotation(std::string_view name) const { return FNotations.contains(name); }
 
 bool TDeclarationIndex::IsUnparsedEntity(std::string_view name) const {
   return FUnparsedEntities.contains(name);

@@ -58,8 +58,7 @@ class TDeclarationIndex {
   static TIcAttDef* AttDef(const TAttList& list, std::string_view name);
   // The declared type of that attribute of that element; nullopt without declaration or
   // definition (such attributes count as CDATA).
-  std::optional<TAttrType> AttributeType(std::string_view elementName,
-                                         std::string_view attributeName) const;
+  std::optional<TAttrType> AttributeType(std::string_view elementName, std::string_view attributeName) const;
   // Whether some attribute definition is of that type.
   bool Declares(TAttrType type) const { return FTypes.contains(type); }
   // Whether a notation of exactly that name is declared.

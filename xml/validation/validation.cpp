@@ -151,11 +151,20 @@ void TIcElementDecl::ValidateElement(TIcXMLElement& element, TValidationContext&
   bool instructions = false;
   for (const TIcXMLNode* child = element.firstChild(); child; child = child->nextSibling()) {
     switch (child->nodeType()) {
-      case NodeType::Element: elements = true; break;
-      case NodeType::Text: text = true; break;
-      case NodeType::CData: cdata = true; break;
-      case NodeType::ProcessingInstruction: instructions = true; break;
-      default: break;
+      case NodeType::Element:
+        elements = true;
+        break;
+      case NodeType::Text:
+        text = true;
+        break;
+      case NodeType::CData:
+        cdata = true;
+        break;
+      case NodeType::ProcessingInstruction:
+        instructions = true;
+        break;
+      default:
+        break;
     }
   }
   switch (model->kind()) {
@@ -172,8 +181,7 @@ void TIcElementDecl::ValidateElement(TIcXMLElement& element, TValidationContext&
       for (TIcXMLNode* child = element.firstChild(); child; child = child->nextSibling()) {
         if (child->nodeType() != NodeType::Element) continue;
         if (!context.MixedAllows(*model, child->nodeName())) {
-          context.Report(FillMessage(M::NotDeclaredChild, {child->nodeName(), element.nodeName()}),
-                         child);
+          context.Report(FillMessage(M::NotDeclaredChild, {child->nodeName(), element.nodeName()}), child);
         }
       }
       return;
@@ -228,8 +236,7 @@ void TIcAttListDecl::CheckRequired(TIcXMLElement& element, TValidationContext& c
   };
   for (const TIcAttDef* definition : *required) {
     if (!has(definition->nodeName())) {
-      context.Report(FillMessage(M::RequiredMissing, {element.nodeName(), definition->nodeName()}),
-                     &element);
+      context.Report(FillMessage(M::RequiredMissing, {element.nodeName(), definition->nodeName()}), &element);
     }
   }
 }
@@ -248,9 +255,9 @@ void TIcAttDef::ValidateValue(TIcXMLAttr& attribute, TValidationContext& context
   const std::string elementName = element ? element->nodeName() : std::string();
   const std::string& value = attribute.nodeValue();
   const auto report = [&](std::string_view message) {
-    context.Report(FillMessage(M::ValuePrefix, {elementName, attribute.nodeName(), value}) +
-                       std::string(message),
-                   &attribute);
+    context.Report(
+        FillMessage(M::ValuePrefix, {elementName, attribute.nodeName(), value}) + std::string(message),
+        &attribute);
   };
   const TDeclarationIndex& declarations = context.Declarations();
 

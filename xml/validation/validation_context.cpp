@@ -96,8 +96,8 @@ void TValidationContext::Report(std::string message, TIcXMLNode* node) {
   }
 }
 
-void CollectAttributesOfType(const TIcXMLElement& root, TAttrType type,
-                             const TDeclarationIndex& declarations, TIcNodeList& list) {
+void CollectAttributesOfType(const TIcXMLElement& root, TAttrType type, const TDeclarationIndex& declarations,
+                             TIcNodeList& list) {
   // Without a definition of that type only CDATA, the type of undeclared attributes, can occur.
   if (type != TAttrType::CDATA && !declarations.Declares(type)) return;
   // Pre-order with an explicit stack: children are pushed last to first, so they come off in

@@ -83,7 +83,7 @@ class TValidationContext {
 // Appends to list a clone of every attribute declared of type type (attributes without
 // declaration count as CDATA) of root and of each element below it, depth first in document
 // order, looking the types up in declarations.
-void CollectAttributesOfType(const TIcXMLElement& root, TAttrType type,
-                             const TDeclarationIndex& declarations, TIcNodeList& list);
+void CollectAttributesOfType(const TIcXMLElement& root, TAttrType type, const TDeclarationIndex& declarations,
+                             TIcNodeList& list);
 
 }  // namespace tessaro::xml

@@ -21,25 +21,39 @@ namespace {
 // The sign written after a particle or group with that occurrence code.
 std::string_view OccurrenceSign(TNodeType occurrence) {
   switch (occurrence) {
-    case Occurrence::Optional: return "?";
-    case Occurrence::OneOrMore: return "+";
-    case Occurrence::ZeroOrMore: return "*";
-    default: return "";
+    case Occurrence::Optional:
+      return "?";
+    case Occurrence::OneOrMore:
+      return "+";
+    case Occurrence::ZeroOrMore:
+      return "*";
+    default:
+      return "";
   }
 }
 
 std::string_view AttributeTypeKeyword(TAttrType type) {
   switch (type) {
-    case TAttrType::ID: return " ID";
-    case TAttrType::IDREF: return " IDREF";
-    case TAttrType::IDREFS: return " IDREFS";
-    case TAttrType::ENTITY: return " ENTITY";
-    case TAttrType::ENTITIES: return " ENTITIES";
-    case TAttrType::NMTOKEN: return " NMTOKEN";
-    case TAttrType::NMTOKENS: return " NMTOKENS";
-    case TAttrType::NOTATION: return " NOTATION";
-    case TAttrType::CDATA: return " CDATA";
-    case TAttrType::Enumeration: return "";
+    case TAttrType::ID:
+      return " ID";
+    case TAttrType::IDREF:
+      return " IDREF";
+    case TAttrType::IDREFS:
+      return " IDREFS";
+    case TAttrType::ENTITY:
+      return " ENTITY";
+    case TAttrType::ENTITIES:
+      return " ENTITIES";
+    case TAttrType::NMTOKEN:
+      return " NMTOKEN";
+    case TAttrType::NMTOKENS:
+      return " NMTOKENS";
+    case TAttrType::NOTATION:
+      return " NOTATION";
+    case TAttrType::CDATA:
+      return " CDATA";
+    case TAttrType::Enumeration:
+      return "";
   }
   return "";
 }
@@ -86,13 +100,16 @@ void TIcContentModel::WriteToStream(TXMLStream& stream, int indent) {
     return;
   }
   switch (kind()) {
-    case TContentKind::Empty: stream.WriteString(" EMPTY"); return;
-    case TContentKind::Any: stream.WriteString(" ANY"); return;
+    case TContentKind::Empty:
+      stream.WriteString(" EMPTY");
+      return;
+    case TContentKind::Any:
+      stream.WriteString(" ANY");
+      return;
     case TContentKind::Mixed: {
       stream.WriteString("(#PCDATA");
       bool any = false;
-      for (TIcXMLNode* particle = particles().firstNode(); particle;
-           particle = particle->nextSibling()) {
+      for (TIcXMLNode* particle = particles().firstNode(); particle; particle = particle->nextSibling()) {
         stream.WriteString("|");
         particle->WriteToStream(stream, indent);
         any = true;
@@ -100,15 +117,15 @@ void TIcContentModel::WriteToStream(TXMLStream& stream, int indent) {
       stream.WriteString(any ? ")*" : ")");
       return;
     }
-    case TContentKind::Children: break;
+    case TContentKind::Children:
+      break;
   }
   stream.WriteString("(");
   for (TIcXMLNode* node = particles().firstNode(); node; node = node->nextSibling()) {
     if (node != particles().firstNode()) stream.WriteString(std::string(1, separator()));
     node->WriteToStream(stream, indent);
     // A group writes its own sign; a name is followed by its sign here.
-    if (const auto* particle = dynamic_cast<const TIcContentModel*>(node);
-        particle && particle->IsLeaf()) {
+    if (const auto* particle = dynamic_cast<const TIcContentModel*>(node); particle && particle->IsLeaf()) {
       stream.WriteString(OccurrenceSign(particle->occurrence()));
     }
   }
@@ -128,13 +145,16 @@ void TIcAttListDecl::WriteToStream(TXMLStream& stream, int indent) {
 void TIcAttDef::WriteToStream(TXMLStream& stream, int indent) {
   stream.WriteString(BreakText(indent + 10) + nodeName());
   stream.WriteString(AttributeTypeKeyword(attributeType()));
-  if ((attributeType() == TAttrType::NOTATION || attributeType() == TAttrType::Enumeration) &&
-      values()) {
+  if ((attributeType() == TAttrType::NOTATION || attributeType() == TAttrType::Enumeration) && values()) {
     values()->WriteToStream(stream, indent);
   }
   switch (defaultKind()) {
-    case TDefaultKind::Required: stream.WriteString(" #REQUIRED"); break;
-    case TDefaultKind::Implied: stream.WriteString(" #IMPLIED"); break;
+    case TDefaultKind::Required:
+      stream.WriteString(" #REQUIRED");
+      break;
+    case TDefaultKind::Implied:
+      stream.WriteString(" #IMPLIED");
+      break;
     case TDefaultKind::Fixed:
       stream.WriteString(" #FIXED " + QuotedLiteral(defaultValue()));
       break;

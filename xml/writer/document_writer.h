@@ -13,9 +13,10 @@ class TXMLStream;
 
 // Writes the XML declaration, '<?xml' with each attribute of the document in order (version,
 // encoding, standalone; version="1.0" first when the document has no version), '?>' and CR LF,
-// then every child of the document that is not an attribute at indent 0, then CR LF. The text flag starts cleared. Needs the document's parser
-// (FormatedOutput): without one raises EIcXMLParserError "XMLParser component not assigned to
-// XMLDocument. Use TIcXMLDocument.AssignParser method". Raises what the stream raises.
+// then every child of the document that is not an attribute at indent 0, then CR LF. The text flag starts
+// cleared. Needs the document's parser (FormatedOutput): without one raises EIcXMLParserError "XMLParser
+// component not assigned to XMLDocument. Use TIcXMLDocument.AssignParser method". Raises what the stream
+// raises.
 void WriteDocument(TIcXMLDocument& document, TXMLStream& stream);
 
 // The same, into a string.

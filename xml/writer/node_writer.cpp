@@ -23,8 +23,10 @@ bool IsContent(const TIcXMLNode& node) {
     case NodeType::Text:
     case NodeType::CData:
     case NodeType::Comment:
-    case NodeType::ProcessingInstruction: return true;
-    default: return false;
+    case NodeType::ProcessingInstruction:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -91,8 +93,7 @@ void TIcXMLElement::WriteToStream(TXMLStream& stream, int indent) {
     }
     top.next = child->nextSibling();
     const int childIndent = top.childIndent;
-    auto* element = child->nodeType() == NodeType::Element ? dynamic_cast<TIcXMLElement*>(child)
-                                                           : nullptr;
+    auto* element = child->nodeType() == NodeType::Element ? dynamic_cast<TIcXMLElement*>(child) : nullptr;
     if (!element) {
       child->WriteToStream(stream, childIndent);
       continue;

@@ -105,8 +105,8 @@ std::string EscapeEntityValue(std::string_view value) {
     const bool foldedSpace = c == ' ' && at > 0 && value[at - 1] == ' ';
     if (c == '&' && StartsGeneralReference(value.substr(at + 1))) {
       out += c;  // read back as written
-    } else if (c == '&' || c == '"' || c == '%' || c == '\t' || c == '\n' || c == '\r' ||
-               foldedSpace || IsRefusedByte(c)) {
+    } else if (c == '&' || c == '"' || c == '%' || c == '\t' || c == '\n' || c == '\r' || foldedSpace ||
+               IsRefusedByte(c)) {
       AppendCharReference(out, c);
     } else {
       out += c;
@@ -124,12 +124,10 @@ void SetTextJustWritten(const TIcXMLNode& node, bool written) {
   if (TIcXMLDocument* document = node.ownerDocument()) document->SetTextJustWritten(written);
 }
 
-bool FormatedOutputOf(const TIcXMLNode& node) {
-  return ParserOf(node.ownerDocument()).FormatedOutput();
-}
+bool FormatedOutputOf(const TIcXMLNode& node) { return ParserOf(node.ownerDocument()).FormatedOutput(); }
 
-void WriteMarkupSection(const TIcXMLNode& node, TXMLStream& stream, int indent,
-                        std::string_view open, std::string_view body, std::string_view close) {
+void WriteMarkupSection(const TIcXMLNode& node, TXMLStream& stream, int indent, std::string_view open,
+                        std::string_view body, std::string_view close) {
   const bool formatted = FormatedOutputOf(node);
   std::string text;
   if (!TextJustWritten(node)) text = BreakText(formatted ? indent + 3 : indent);

@@ -49,7 +49,7 @@ bool FormatedOutputOf(const TIcXMLNode& node);
 // The markup of a CDATA section, comment or PI: open, body and close after break(indent + 3)
 // with FormatedOutput on and break(indent) with it off, the break left out while the text flag is
 // set; the flag is cleared afterwards.
-void WriteMarkupSection(const TIcXMLNode& node, TXMLStream& stream, int indent,
-                        std::string_view open, std::string_view body, std::string_view close);
+void WriteMarkupSection(const TIcXMLNode& node, TXMLStream& stream, int indent, std::string_view open,
+                        std::string_view body, std::string_view close);
 
 }  // namespace tessaro::xml

@@ -117,7 +117,8 @@ int main(int argc, char** argv) {
   hr = CLSIDFromProgID(L"JScript", &jscript);
   if (FAILED(hr)) return Fail("finding JScript", hr);
   IActiveScript* engine = nullptr;
-  hr = CoCreateInstance(jscript, nullptr, CLSCTX_INPROC_SERVER, __uuidof(IActiveScript), reinterpret_cast<void**>(&engine));
+  hr = CoCreateInstance(jscript, nullptr, CLSCTX_INPROC_SERVER, __uuidof(IActiveScript),
+                        reinterpret_cast<void**>(&engine));
   if (FAILED(hr)) return Fail("creating the script engine", hr);
   IActiveScriptParse* parser = nullptr;
   hr = engine->QueryInterface(__uuidof(IActiveScriptParse), reinterpret_cast<void**>(&parser));
@@ -128,7 +129,8 @@ int main(int argc, char** argv) {
   engine->AddNamedItem(L"external", SCRIPTITEM_ISVISIBLE);
   engine->SetScriptState(SCRIPTSTATE_CONNECTED);
   EXCEPINFO exception{};
-  hr = parser->ParseScriptText(Wide(argv[2]).c_str(), nullptr, nullptr, nullptr, 0, 0, 0, nullptr, &exception);
+  hr =
+      parser->ParseScriptText(Wide(argv[2]).c_str(), nullptr, nullptr, nullptr, 0, 0, 0, nullptr, &exception);
   engine->Close();
   parser->Release();
   engine->Release();

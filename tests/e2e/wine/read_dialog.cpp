@@ -43,8 +43,10 @@ int main(int argc, char** argv) {
       EnumChildWindows(box, VisitChild, reinterpret_cast<LPARAM>(&found));
       std::fputs(found.text.c_str(), stdout);
       std::fflush(stdout);
-      if (found.button != nullptr) SendMessageA(found.button, BM_CLICK, 0, 0);
-      else PostMessageA(box, WM_CLOSE, 0, 0);
+      if (found.button != nullptr)
+        SendMessageA(found.button, BM_CLICK, 0, 0);
+      else
+        PostMessageA(box, WM_CLOSE, 0, 0);
       return 0;
     }
     Sleep(100);

@@ -26,8 +26,10 @@ int main() {
   std::wstring library;
   for (int i = 1; i < count; ++i) {
     const std::wstring arg = args[i];
-    if (arg == L"/u" || arg == L"/U") unregister = true;
-    else if (arg[0] != L'/') library = arg;
+    if (arg == L"/u" || arg == L"/U")
+      unregister = true;
+    else if (arg[0] != L'/')
+      library = arg;
   }
   LocalFree(args);
   HMODULE module = LoadLibraryW(library.c_str());

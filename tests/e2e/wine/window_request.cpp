@@ -49,8 +49,8 @@ int main(int argc, char** argv) {
   const WPARAM parameter = static_cast<WPARAM>(static_cast<LONG_PTR>(std::atoi(argv[3])));
   PostMessageA(window, message, parameter, 0);
   if (argc > 4 && std::string(argv[4]) == "post") return 0;
-  const bool done =
-      WaitFor([](HWND w) { return !IsIconic(w) && IsWindowVisible(w) && GetForegroundWindow() == w; }, window, 10);
+  const bool done = WaitFor(
+      [](HWND w) { return !IsIconic(w) && IsWindowVisible(w) && GetForegroundWindow() == w; }, window, 10);
   if (done) {
     std::puts("restored foreground");
     return 0;

@@ -64,17 +64,19 @@ TEST_P(HostQueryTest, InheritedSiteInterfacesAreAnswered) {
   EXPECT_EQ(identity, Unknown(host));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Site, HostQueryTest,
-    ::testing::Values(SiteInterface{"Unknown", &IID_IUnknown}, SiteInterface{"ClientSite", &IID_IOleClientSite},
-                      SiteInterface{"Window", &IID_IOleWindow}, SiteInterface{"InPlaceSite", &IID_IOleInPlaceSite},
-                      SiteInterface{"InPlaceUIWindow", &IID_IOleInPlaceUIWindow},
-                      SiteInterface{"InPlaceFrame", &IID_IOleInPlaceFrame},
-                      SiteInterface{"ControlSite", &IID_IOleControlSite},
-                      SiteInterface{"PropertyNotifySink", &IID_IPropertyNotifySink},
-                      SiteInterface{"SimpleFrameSite", &IID_ISimpleFrameSite},
-                      SiteInterface{"UiHandler", &IID_IDocHostUIHandler}, SiteInterface{"Ambient", &IID_IDispatch}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Site, HostQueryTest,
+                         ::testing::Values(SiteInterface{"Unknown", &IID_IUnknown},
+                                           SiteInterface{"ClientSite", &IID_IOleClientSite},
+                                           SiteInterface{"Window", &IID_IOleWindow},
+                                           SiteInterface{"InPlaceSite", &IID_IOleInPlaceSite},
+                                           SiteInterface{"InPlaceUIWindow", &IID_IOleInPlaceUIWindow},
+                                           SiteInterface{"InPlaceFrame", &IID_IOleInPlaceFrame},
+                                           SiteInterface{"ControlSite", &IID_IOleControlSite},
+                                           SiteInterface{"PropertyNotifySink", &IID_IPropertyNotifySink},
+                                           SiteInterface{"SimpleFrameSite", &IID_ISimpleFrameSite},
+                                           SiteInterface{"UiHandler", &IID_IDocHostUIHandler},
+                                           SiteInterface{"Ambient", &IID_IDispatch}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HostQuery, UnknownInterfaceIsRefusedWithANullAnswer) {
   TCustomWebBrowser host(nullptr);
@@ -204,7 +206,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AmbientValue{"UserMode", -709, VT_BOOL, VARIANT_TRUE},
                       AmbientValue{"MessageReflect", -706, VT_BOOL, VARIANT_TRUE},
                       AmbientValue{"LocaleId", -705, VT_I4, static_cast<LONG>(GetUserDefaultLCID())},
-                      AmbientValue{"ForeColor", -704, VT_I4, static_cast<LONG>(GetSysColor(COLOR_WINDOWTEXT))},
+                      AmbientValue{"ForeColor", -704, VT_I4,
+                                   static_cast<LONG>(GetSysColor(COLOR_WINDOWTEXT))},
                       AmbientValue{"BackColor", -701, VT_I4, static_cast<LONG>(GetSysColor(COLOR_WINDOW))}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -236,7 +239,8 @@ TEST(Ambient, WritesCallsUnlistedIdsAndMissingResultsAreNotMembers) {
   auto* ambient = Query<IDispatch>(Unknown(host), IID_IDispatch);
   VARIANT result;
   VariantInit(&result);
-  EXPECT_EQ(ReadAmbient(ambient, DISPID_AMBIENT_USERMODE, &result, DISPATCH_PROPERTYPUT), DISP_E_MEMBERNOTFOUND);
+  EXPECT_EQ(ReadAmbient(ambient, DISPID_AMBIENT_USERMODE, &result, DISPATCH_PROPERTYPUT),
+            DISP_E_MEMBERNOTFOUND);
   EXPECT_EQ(ReadAmbient(ambient, DISPID_AMBIENT_USERMODE, &result, DISPATCH_METHOD), DISP_E_MEMBERNOTFOUND);
   EXPECT_EQ(ReadAmbient(ambient, DISPID_AMBIENT_USERAGENT, &result), DISP_E_MEMBERNOTFOUND);
   EXPECT_EQ(ReadAmbient(ambient, DISPID_AMBIENT_USERMODE, nullptr), DISP_E_MEMBERNOTFOUND);

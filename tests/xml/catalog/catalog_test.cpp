@@ -29,8 +29,8 @@ struct CatalogRun {
   CatalogRun(const TempFolder& folder, const std::vector<std::string>& names) {
     std::vector<std::string> paths;
     for (const std::string& name : names) paths.push_back(folder / name);
-    catalog = std::make_unique<TXMLCatalog>(
-        paths, platform::SystemFiles(), [this](const std::string& m) { warnings.push_back(m); });
+    catalog = std::make_unique<TXMLCatalog>(paths, platform::SystemFiles(),
+                                            [this](const std::string& m) { warnings.push_back(m); });
   }
   std::unique_ptr<TXMLCatalog> catalog;
   std::vector<std::string> warnings;
@@ -68,8 +68,7 @@ TEST_P(CatalogEntryTest, Resolves) {
 )"));
   CatalogRun run(folder, {"catalog.xml"});
   std::optional<std::string> expected = c.location;
-  if (expected && expected->starts_with("@/"))
-    expected = PathToFileUri(folder.Path()) + expected->substr(1);
+  if (expected && expected->starts_with("@/")) expected = PathToFileUri(folder.Path()) + expected->substr(1);
   EXPECT_EQ(run.catalog->Resolve(c.publicId, c.systemId), expected);
   EXPECT_TRUE(run.warnings.empty());
 }
@@ -77,19 +76,15 @@ TEST_P(CatalogEntryTest, Resolves) {
 const EntryCase kEntryCases[] = {
     {"public", "-//T//DTD Book//EN", "", "@/dtd/book.dtd"},
     {"public with white space runs", "  -//T//DTD\n  Book//EN ", "", "@/dtd/book.dtd"},
-    {"public beside an unknown system id", "-//T//DTD Book//EN", "http://nowhere/b.dtd",
-     "@/dtd/book.dtd"},
-    {"system before public", "-//T//DTD Book//EN", "http://example.org/book.dtd",
-     "@/dtd/sys-book.dtd"},
+    {"public beside an unknown system id", "-//T//DTD Book//EN", "http://nowhere/b.dtd", "@/dtd/book.dtd"},
+    {"system before public", "-//T//DTD Book//EN", "http://example.org/book.dtd", "@/dtd/sys-book.dtd"},
     {"rewriteSystem", "", "http://example.org/dtds/a/b.dtd", "@/local/a/b.dtd"},
     {"rewriteSystem longest prefix", "", "http://example.org/dtds/deep/c.dtd", "@/deeper/c.dtd"},
     {"systemSuffix", "", "http://any.example/x/chapter.dtd", "@/chapter.dtd"},
     {"uri for a system id", "", "http://example.org/style.xsl", "@/style.xsl"},
     {"rewriteURI", "", "http://example.org/xsl/a.xsl", "@/xsl/a.xsl"},
-    {"prefer system hides public beside a system id", "-//T//DTD Shy//EN", "http://no/shy.dtd",
-     std::nullopt},
-    {"prefer system, no system id", "-//T//DTD Shy//EN", "",
-     "http://mirror.example.net/base/shy.dtd"},
+    {"prefer system hides public beside a system id", "-//T//DTD Shy//EN", "http://no/shy.dtd", std::nullopt},
+    {"prefer system, no system id", "-//T//DTD Shy//EN", "", "http://mirror.example.net/base/shy.dtd"},
     {"xml:base relative to the catalog", "", "urn:x:nested", "@/sub/nested.dtd"},
     {"absolute path target", "", "urn:x:absolute", "file:///usr/share/x.dtd"},
     {"foreign namespace ignored", "", "urn:x:foreign", std::nullopt},
@@ -182,8 +177,7 @@ TEST(CatalogChainTest, ALoopOfCatalogsEndsWithOneWarning) {
 
 TEST(CatalogChainTest, MissingAndBrokenCatalogsAreSkippedWithOneWarningEach) {
   TempFolder folder;
-  folder.WriteFile("broken.xml",
-                   "<catalog xmlns='urn:oasis:names:tc:entity:xmlns:xml:catalog'>\n<system");
+  folder.WriteFile("broken.xml", "<catalog xmlns='urn:oasis:names:tc:entity:xmlns:xml:catalog'>\n<system");
   folder.WriteFile("plain.xml", "<catalog><system systemId='urn:a' uri='plain.dtd'/></catalog>");
   folder.WriteFile("good.xml", Catalog(R"(<system systemId="urn:a" uri="a.dtd"/>
 )"));
@@ -192,10 +186,8 @@ TEST(CatalogChainTest, MissingAndBrokenCatalogsAreSkippedWithOneWarningEach) {
   EXPECT_EQ(run.catalog->Resolve("", "urn:a"), In(folder, "a.dtd"));
   const std::vector<std::string> expected = {
       "catalog \"" + In(folder, "missing.xml") + "\" was not read (no such file); skipped",
-      "catalog \"" + In(folder, "broken.xml") +
-          "\" was not read (line 2: Unexpected end of file.); skipped",
-      "catalog \"" + In(folder, "plain.xml") +
-          "\" was not read (its root element is no catalog); skipped",
+      "catalog \"" + In(folder, "broken.xml") + "\" was not read (line 2: Unexpected end of file.); skipped",
+      "catalog \"" + In(folder, "plain.xml") + "\" was not read (its root element is no catalog); skipped",
   };
   EXPECT_EQ(run.warnings, expected);
 }
@@ -204,10 +196,10 @@ TEST(CatalogChainTest, TheCatalogsOwnDtdIsNeverRead) {
   TempFolder folder;
   // Were it read, this DTD would make the catalog malformed.
   folder.WriteFile("catalog.dtd", "<!ELEMENT catalog (oops");
-  folder.WriteFile("catalog.xml",
-                   "<?xml version='1.0'?>\n<!DOCTYPE catalog SYSTEM '" + (folder / "catalog.dtd") +
-                       "'>\n<catalog xmlns='urn:oasis:names:tc:entity:xmlns:xml:catalog'>\n"
-                       "<system systemId='urn:a' uri='a.dtd'/></catalog>\n");
+  folder.WriteFile("catalog.xml", "<?xml version='1.0'?>\n<!DOCTYPE catalog SYSTEM '" +
+                                      (folder / "catalog.dtd") +
+                                      "'>\n<catalog xmlns='urn:oasis:names:tc:entity:xmlns:xml:catalog'>\n"
+                                      "<system systemId='urn:a' uri='a.dtd'/></catalog>\n");
   CatalogRun run(folder, {"catalog.xml"});
   EXPECT_EQ(run.catalog->Resolve("", "urn:a"), In(folder, "a.dtd"));
   EXPECT_TRUE(run.warnings.empty());

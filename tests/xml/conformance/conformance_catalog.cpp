@@ -12,18 +12,16 @@ namespace tessaro::xml::conformance {
 namespace {
 
 // The TEST elements below group, depth first in document order (groups nest in some catalogs).
-void CollectCases(const TIcXMLElement& group, const std::string& collection,
-                  const std::string& base, std::vector<TConformanceCase>& cases) {
-  for (TIcXMLElement* child = group.firstChildElement(); child;
-       child = child->nextSiblingElement()) {
+void CollectCases(const TIcXMLElement& group, const std::string& collection, const std::string& base,
+                  std::vector<TConformanceCase>& cases) {
+  for (TIcXMLElement* child = group.firstChildElement(); child; child = child->nextSiblingElement()) {
     if (child->nodeName() == "TESTCASES") {
       CollectCases(*child, collection, base, cases);
       continue;
     }
     if (child->nodeName() != "TEST") continue;
     TConformanceCase c{child->getAttribute("ID"), child->getAttribute("TYPE"),
-                       child->getAttribute("ENTITIES"), collection,
-                       base + child->getAttribute("URI")};
+                       child->getAttribute("ENTITIES"), collection, base + child->getAttribute("URI")};
     if (c.Id.empty() || c.Type.empty() || child->getAttribute("URI").empty())
       throw std::runtime_error("catalog case without ID, TYPE or URI in " + collection);
     if (c.Entities.empty()) c.Entities = "none";
@@ -46,8 +44,7 @@ std::vector<TConformanceCase> ReadConformanceCatalog(const std::string& suiteFol
 
   std::vector<TConformanceCase> cases;
   TIcXMLElement* suite = documentElement(&catalog);
-  for (TIcXMLElement* group = firstChildElement(suite); group;
-       group = nextSiblingElement(group)) {
+  for (TIcXMLElement* group = firstChildElement(suite); group; group = nextSiblingElement(group)) {
     if (group->nodeName() != "TESTCASES") continue;
     std::string base = group->getAttribute("xml:base");
     while (!base.empty() && base.back() == '/') base.pop_back();

@@ -4,9 +4,7 @@
 
 namespace tessaro::xml::conformance {
 
-std::string DeviationKey(const std::string& id, const std::string& mode) {
-  return id + ' ' + mode;
-}
+std::string DeviationKey(const std::string& id, const std::string& mode) { return id + ' ' + mode; }
 
 std::map<std::string, TDeviation> ParseDeviations(const std::string& text,
                                                   std::vector<std::string>& problems) {
@@ -36,8 +34,7 @@ std::map<std::string, TDeviation> ParseDeviations(const std::string& text,
 }
 
 std::string FormatDeviation(const TDeviation& d) {
-  return d.Id + ' ' + d.Mode + ' ' + d.Expected + ' ' + d.Ours + ' ' + d.Category + ' ' +
-         d.Reason;
+  return d.Id + ' ' + d.Mode + ' ' + d.Expected + ' ' + d.Ours + ' ' + d.Category + ' ' + d.Reason;
 }
 
 }  // namespace tessaro::xml::conformance

@@ -11,9 +11,7 @@
 
 namespace tessaro::xml::conformance {
 
-std::string_view ModeName(TCaseMode mode) {
-  return mode == TCaseMode::Parse ? "parse" : "validate";
-}
+std::string_view ModeName(TCaseMode mode) { return mode == TCaseMode::Parse ? "parse" : "validate"; }
 
 TCaseAnswer RunCase(const TConformanceCase& testCase, TCaseMode mode) {
   TCaseAnswer result;
@@ -46,8 +44,7 @@ TCaseAnswer RunCase(const TConformanceCase& testCase, TCaseMode mode) {
     result.Answer = "failure";
     result.Detail = error.what();
   }
-  result.Seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  result.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return result;
 }
 

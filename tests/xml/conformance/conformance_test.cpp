@@ -74,13 +74,12 @@ void CheckMode(TCaseMode mode) {
   const std::string source = EnvOr("TESSARO_SOURCE_DIR", "");
   ASSERT_FALSE(shared.empty() || source.empty())
       << "TESSARO_SHARED_DIR and TESSARO_SOURCE_DIR must name the shared and source folders";
-  const std::vector<TConformanceCase> cases =
-      ReadConformanceCatalog(shared + "/xmlconf", kCollections);
+  const std::vector<TConformanceCase> cases = ReadConformanceCatalog(shared + "/xmlconf", kCollections);
   ASSERT_GT(cases.size(), 1000u) << "the catalog lists too few cases";
 
   std::vector<std::string> problems;
-  std::map<std::string, TDeviation> listed = ParseDeviations(
-      ReadText(source + "/tests/xml/conformance/conformance_deviations.txt"), problems);
+  std::map<std::string, TDeviation> listed =
+      ParseDeviations(ReadText(source + "/tests/xml/conformance/conformance_deviations.txt"), problems);
   for (const std::string& problem : problems) ADD_FAILURE() << "deviation list " << problem;
 
   const std::string modeName(ModeName(mode));
@@ -108,8 +107,8 @@ void CheckMode(TCaseMode mode) {
     if (entry != listed.end()) {
       const TDeviation& d = entry->second;
       EXPECT_EQ(d.Ours, answer.Answer)
-          << c.Id << " (" << c.Type << ", line " << d.Line << " of the list) now answers "
-          << answer.Answer << ": " << answer.Detail;
+          << c.Id << " (" << c.Type << ", line " << d.Line << " of the list) now answers " << answer.Answer
+          << ": " << answer.Detail;
       EXPECT_EQ(d.Expected, listedExpected) << c.Id << " (line " << d.Line << " of the list)";
       ++tally.Category[d.Category];
       if (answer.Answer != expected) {
@@ -120,8 +119,8 @@ void CheckMode(TCaseMode mode) {
       listed.erase(entry);
     } else if (answer.Answer != expected) {
       ADD_FAILURE() << c.Id << " (" << c.Type << ", " << c.Path << ") answers " << answer.Answer
-                    << (expected.empty() ? ", not recorded in the list" : ", expected " + expected)
-                    << ": " << answer.Detail;
+                    << (expected.empty() ? ", not recorded in the list" : ", expected " + expected) << ": "
+                    << answer.Detail;
       found.push_back({c.Id, modeName, listedExpected, answer.Answer, "unsorted",
                        answer.Detail.empty() ? "-" : answer.Detail, 0});
     }
@@ -142,15 +141,11 @@ void CheckMode(TCaseMode mode) {
   }
 }
 
-TEST(XmlConformanceTest, WellFormednessAnswersAreExpectedOrListed) {
-  CheckMode(TCaseMode::Parse);
-}
+TEST(XmlConformanceTest, WellFormednessAnswersAreExpectedOrListed) { CheckMode(TCaseMode::Parse); }
 
 // The valid and invalid documents again, with the validation step: an invalid document must
 // give at least one finding, a valid one none.
-TEST(XmlConformanceTest, ValidationAnswersAreExpectedOrListed) {
-  CheckMode(TCaseMode::Validate);
-}
+TEST(XmlConformanceTest, ValidationAnswersAreExpectedOrListed) { CheckMode(TCaseMode::Validate); }
 
 }  // namespace
 }  // namespace tessaro::xml::conformance

@@ -28,11 +28,20 @@ namespace tessaro::xml {
 namespace {
 
 // Every collection of the suite, the XML 1.1 ones too: whatever the reader accepts is written.
-const std::vector<std::string> kCollections = {
-    "xmltest",         "japanese",        "sun",           "oasis",
-    "ibm",             "ibm/xml-1.1",     "eduni/errata-2e", "eduni/errata-3e",
-    "eduni/errata-4e", "eduni/xml-1.1",   "eduni/namespaces/1.0", "eduni/namespaces/1.1",
-    "eduni/namespaces/errata-1e", "eduni/misc"};
+const std::vector<std::string> kCollections = {"xmltest",
+                                               "japanese",
+                                               "sun",
+                                               "oasis",
+                                               "ibm",
+                                               "ibm/xml-1.1",
+                                               "eduni/errata-2e",
+                                               "eduni/errata-3e",
+                                               "eduni/errata-4e",
+                                               "eduni/xml-1.1",
+                                               "eduni/namespaces/1.0",
+                                               "eduni/namespaces/1.1",
+                                               "eduni/namespaces/errata-1e",
+                                               "eduni/misc"};
 
 std::string ReadWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -83,8 +92,9 @@ TEST(DocumentRoundTripTest, ValidConformanceDocumentsComeBackAsTheSameTree) {
       try {
         Read(again, files, written, copy);
       } catch (const EIcXMLParserError& error) {
-        ADD_FAILURE() << "the written text is refused at line " << error.Line() << ": "
-                      << error.Message() << "\n" << written;
+        ADD_FAILURE() << "the written text is refused at line " << error.Line() << ": " << error.Message()
+                      << "\n"
+                      << written;
         continue;
       } catch (const EIcDOMException& error) {
         ADD_FAILURE() << "the written text is refused: " << error.what() << "\n" << written;
@@ -93,8 +103,8 @@ TEST(DocumentRoundTripTest, ValidConformanceDocumentsComeBackAsTheSameTree) {
       EXPECT_EQ(test::TreeDifference(*original, *copy), "") << written;
     }
   }
-  std::cout << "[ round trip ] " << documents.size() << " valid documents, " << read
-            << " read and written, " << refused << " refused by the reader\n";
+  std::cout << "[ round trip ] " << documents.size() << " valid documents, " << read << " read and written, "
+            << refused << " refused by the reader\n";
 }
 
 }  // namespace

@@ -39,8 +39,7 @@ TEST(AttrTest, SetValueReplacesTheValue) {
 
 TEST(AttrTest, WithoutDeclarationsEveryAttributeIsCData) {
   TIcXMLDocument document;
-  TIcXMLElement* element =
-      document.setDocumentElement(std::make_unique<TIcXMLElement>("e", &document));
+  TIcXMLElement* element = document.setDocumentElement(std::make_unique<TIcXMLElement>("e", &document));
   element->setAttribute("id", "x1");
   EXPECT_EQ(element->getAttributeNode("id")->DeclaredType(), TAttrType::CDATA);
   EXPECT_EQ(TIcXMLAttr("free", nullptr, "").DeclaredType(), TAttrType::CDATA);

@@ -124,21 +124,20 @@ TEST_P(CharacterDataOffsetTest, RaisesIndexSizeAndKeepsTheValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Offsets, CharacterDataOffsetTest,
-    ::testing::Values(
-        OffsetRow{"substring_negative_offset", "abcd", "substring", -1, 1, kSubstringError},
-        OffsetRow{"substring_offset_at_length", "abcd", "substring", 4, 1, kSubstringError},
-        OffsetRow{"substring_offset_past_length", "abcd", "substring", 9, 1, kSubstringError},
-        OffsetRow{"substring_negative_count", "abcd", "substring", 0, -1, kSubstringError},
-        OffsetRow{"substring_empty_value", "", "substring", 0, 0, kSubstringError},
-        OffsetRow{"insert_negative_offset", "abcd", "insert", -1, 0, kInsertError},
-        OffsetRow{"insert_offset_at_length", "abcd", "insert", 4, 0, kInsertError},
-        OffsetRow{"insert_empty_value", "", "insert", 0, 0, kInsertError},
-        OffsetRow{"delete_negative_offset", "abcd", "delete", -1, 1, kDeleteError},
-        OffsetRow{"delete_offset_at_length", "abcd", "delete", 4, 1, kDeleteError},
-        OffsetRow{"delete_negative_count", "abcd", "delete", 1, -1, kDeleteError},
-        OffsetRow{"delete_empty_value", "", "delete", 0, 0, kDeleteError},
-        OffsetRow{"replace_offset_at_length", "abcd", "replace", 4, 1, kDeleteError},
-        OffsetRow{"replace_negative_count", "abcd", "replace", 0, -2, kDeleteError}),
+    ::testing::Values(OffsetRow{"substring_negative_offset", "abcd", "substring", -1, 1, kSubstringError},
+                      OffsetRow{"substring_offset_at_length", "abcd", "substring", 4, 1, kSubstringError},
+                      OffsetRow{"substring_offset_past_length", "abcd", "substring", 9, 1, kSubstringError},
+                      OffsetRow{"substring_negative_count", "abcd", "substring", 0, -1, kSubstringError},
+                      OffsetRow{"substring_empty_value", "", "substring", 0, 0, kSubstringError},
+                      OffsetRow{"insert_negative_offset", "abcd", "insert", -1, 0, kInsertError},
+                      OffsetRow{"insert_offset_at_length", "abcd", "insert", 4, 0, kInsertError},
+                      OffsetRow{"insert_empty_value", "", "insert", 0, 0, kInsertError},
+                      OffsetRow{"delete_negative_offset", "abcd", "delete", -1, 1, kDeleteError},
+                      OffsetRow{"delete_offset_at_length", "abcd", "delete", 4, 1, kDeleteError},
+                      OffsetRow{"delete_negative_count", "abcd", "delete", 1, -1, kDeleteError},
+                      OffsetRow{"delete_empty_value", "", "delete", 0, 0, kDeleteError},
+                      OffsetRow{"replace_offset_at_length", "abcd", "replace", 4, 1, kDeleteError},
+                      OffsetRow{"replace_negative_count", "abcd", "replace", 0, -2, kDeleteError}),
     [](const ::testing::TestParamInfo<OffsetRow>& info) { return info.param.label; });
 
 TEST(CharacterDataTest, TextAndCDataKeepTheirText) {
@@ -160,8 +159,7 @@ TEST(CharacterDataTest, CommentStoresTheGivenText) {
 template <class T>
 void ExpectOwnClassClone(const char* value) {
   TIcXMLDocument document;
-  TIcXMLElement* element =
-      document.setDocumentElement(std::make_unique<TIcXMLElement>("e", &document));
+  TIcXMLElement* element = document.setDocumentElement(std::make_unique<TIcXMLElement>("e", &document));
   T* node = element->appendChild(std::make_unique<T>(value, &document));
   element->appendChild(std::make_unique<TIcXMLElement>("after", &document));
   std::unique_ptr<TIcXMLNode> clone = node->cloneNode();

@@ -184,11 +184,9 @@ TEST(DocumentTest, TextFlagAndIDAttributeList) {
 // The viewer's path: build, navigate with the element walks, read attributes, release.
 TEST(DocumentTest, DefinitionsWalk) {
   auto document = std::make_unique<TIcXMLDocument>();
-  auto* root = document->setDocumentElement(
-      std::make_unique<TIcXMLElement>("definitions", document.get()));
+  auto* root = document->setDocumentElement(std::make_unique<TIcXMLElement>("definitions", document.get()));
   for (const char* id : {"one", "two"}) {
-    auto* definition =
-        root->appendChild(std::make_unique<TIcXMLElement>("definition", document.get()));
+    auto* definition = root->appendChild(std::make_unique<TIcXMLElement>("definition", document.get()));
     definition->setAttributeMarkup("id", id);
     definition->setAttributeMarkup("url", std::string(id) + ".pdf");
   }

@@ -15,12 +15,11 @@ template <class Operation>
     operation();
   } catch (const EIcDOMException& error) {
     if (error.Code() == code && error.Message() == message) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "raised code " << int(error.Code()) << " \"" << error.Message() << "\", expected code "
-           << code << " \"" << message << "\"";
+    return ::testing::AssertionFailure() << "raised code " << int(error.Code()) << " \"" << error.Message()
+                                         << "\", expected code " << code << " \"" << message << "\"";
   }
-  return ::testing::AssertionFailure() << "raised nothing, expected code " << code << " \""
-                                       << message << "\"";
+  return ::testing::AssertionFailure()
+         << "raised nothing, expected code " << code << " \"" << message << "\"";
 }
 
 }  // namespace tessaro::xml::test

@@ -32,13 +32,11 @@ TEST_P(DOMExceptionTextTest, CarriesCodeNameMessageAndFullText) {
 INSTANTIATE_TEST_SUITE_P(
     EveryRaisedMessage, DOMExceptionTextTest,
     ::testing::Values(
-        CodeRow{"substring", 1, "INDEX_SIZE_ERR",
-                "TIcCharacterData.substring: invalid offset/count values",
+        CodeRow{"substring", 1, "INDEX_SIZE_ERR", "TIcCharacterData.substring: invalid offset/count values",
                 "XML-DOM [INDEX_SIZE_ERR]: TIcCharacterData.substring: invalid offset/count values"},
         CodeRow{"insertData", 1, "INDEX_SIZE_ERR", "TIcCharacterData.insertData: invalid offset value",
                 "XML-DOM [INDEX_SIZE_ERR]: TIcCharacterData.insertData: invalid offset value"},
-        CodeRow{"deleteData", 1, "INDEX_SIZE_ERR",
-                "TIcCharacterData.deleteData: invalid offset/count values",
+        CodeRow{"deleteData", 1, "INDEX_SIZE_ERR", "TIcCharacterData.deleteData: invalid offset/count values",
                 "XML-DOM [INDEX_SIZE_ERR]: TIcCharacterData.deleteData: invalid offset/count values"},
         CodeRow{"wrong document", 4, "WRONG_DOCUMENT_ERR",
                 "TIcContainer.setAttributeNode: wrong document in attribute node",
@@ -80,8 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "TIcNodeList.RemoveChildNode: you are trying to remove child out of list.",
                 "XML-DOM [INVALID_POINTER_ERR]: TIcNodeList.RemoveChildNode: you are trying to "
                 "remove child out of list."},
-        CodeRow{"mixed duplicate", 14, "",
-                "Duplicate typesdeclaration is not allowed in mixed content.",
+        CodeRow{"mixed duplicate", 14, "", "Duplicate typesdeclaration is not allowed in mixed content.",
                 "XML-DOM []: Duplicate typesdeclaration is not allowed in mixed content."},
         CodeRow{"duplicate attribute", 15, "",
                 "TIcContainer.setAttributeNode: element already contains the attribute \"a\"",
@@ -116,12 +113,10 @@ INSTANTIATE_TEST_SUITE_P(
                       NameRow{3, "HIERARCHY_REQUEST_ERR"}, NameRow{4, "WRONG_DOCUMENT_ERR"},
                       NameRow{5, "INVALID_CHARACTER_ERR"}, NameRow{6, "NO_DATA_ALLOWED_ERR"},
                       NameRow{7, "NO_MODIFICATION_ALLOWED_ERR"}, NameRow{8, "NOT_FOUND_ERR"},
-                      NameRow{9, "NOT_SUPPORTED_ERR"}, NameRow{10, "INUSE_ATTRIBUTE_ERR"},
-                      NameRow{11, ""}, NameRow{12, "INVALID_POINTER_ERR"}, NameRow{13, ""},
-                      NameRow{14, ""}, NameRow{15, ""}, NameRow{16, ""}, NameRow{255, ""}),
-    [](const ::testing::TestParamInfo<NameRow>& info) {
-      return "code_" + std::to_string(info.param.code);
-    });
+                      NameRow{9, "NOT_SUPPORTED_ERR"}, NameRow{10, "INUSE_ATTRIBUTE_ERR"}, NameRow{11, ""},
+                      NameRow{12, "INVALID_POINTER_ERR"}, NameRow{13, ""}, NameRow{14, ""}, NameRow{15, ""},
+                      NameRow{16, ""}, NameRow{255, ""}),
+    [](const ::testing::TestParamInfo<NameRow>& info) { return "code_" + std::to_string(info.param.code); });
 
 TEST(DOMExceptionTest, IsAStandardException) {
   try {

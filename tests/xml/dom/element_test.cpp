@@ -25,10 +25,18 @@ std::string Outline(const TIcXMLNode& node) {
   for (TIcXMLNode* child = container->firstChild(); child; child = child->nextSibling()) {
     if (child != container->firstChild()) text += " ";
     switch (child->nodeType()) {
-      case NodeType::Element: text += Outline(*child); break;
-      case NodeType::Attribute: text += "@" + child->nodeName() + "=" + child->nodeValue(); break;
-      case NodeType::Text: text += "'" + child->nodeValue() + "'"; break;
-      default: text += "#" + std::to_string(child->nodeType()); break;
+      case NodeType::Element:
+        text += Outline(*child);
+        break;
+      case NodeType::Attribute:
+        text += "@" + child->nodeName() + "=" + child->nodeValue();
+        break;
+      case NodeType::Text:
+        text += "'" + child->nodeValue() + "'";
+        break;
+      default:
+        text += "#" + std::to_string(child->nodeType());
+        break;
     }
   }
   return text + ")";
@@ -192,8 +200,7 @@ TEST_F(ElementTreeTest, ImportChildrenClonesAllButAttributesAndMovesTheSourceToT
   host->appendChild(std::make_unique<TIcXMLText>("before", &target));
   TIcXMLElement* a = root->firstChildElement();
   host->ImportChildren(*root);
-  EXPECT_EQ(Outline(*host),
-            "host('before' a(@id=a1 @class=x 'hello' b(@id=b1)) #5 c(#4 #6 @id=c1))");
+  EXPECT_EQ(Outline(*host), "host('before' a(@id=a1 @class=x 'hello' b(@id=b1)) #5 c(#4 #6 @id=c1))");
   // The source's nodes, down their subtrees, now name the importing document...
   EXPECT_EQ(a->ownerDocument(), &target);
   EXPECT_EQ(a->firstChildElement()->ownerDocument(), &target);
@@ -235,8 +242,8 @@ TEST(ElementDepthTest, ADeepTreeIsReleasedWithoutRecursion) {
 
 TEST(ElementDepthTest, ADeepDocumentIsReleasedWithoutRecursion) {
   auto document = std::make_unique<TIcXMLDocument>();
-  Nest(document->setDocumentElement(std::make_unique<TIcXMLElement>("root", document.get())),
-       document.get(), kDepth);
+  Nest(document->setDocumentElement(std::make_unique<TIcXMLElement>("root", document.get())), document.get(),
+       kDepth);
   document.reset();
 }
 

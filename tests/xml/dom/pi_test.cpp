@@ -12,8 +12,7 @@ namespace {
 
 using test::RaisesDOM;
 
-constexpr const char* kBadTarget =
-    "TIcXMLDocument.createProcessingInstruction: invalid character for name";
+constexpr const char* kBadTarget = "TIcXMLDocument.createProcessingInstruction: invalid character for name";
 
 TEST(PiTest, TargetIsTheNameAndDataTheValue) {
   TIcXMLDocument document;

@@ -57,17 +57,15 @@ TEST_P(ContentModelParserTest, BuildsTheTree) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ContentModelParserTest,
-    ::testing::Values(
-        ModelCase{"Empty", "EMPTY", "EMPTY"},
-        ModelCase{"AnyInLowerCase", "any", "ANY"},
-        ModelCase{"OneNameIsASequenceOfOne", "(b)", "(b)"},
-        ModelCase{"SequenceWithSigns", "( b? , c* , d+ )", "(b?,c*,d+)"},
-        ModelCase{"ChoiceRepeated", "(b|c)+", "(b|c)+"},
-        ModelCase{"NestedGroups", "(b,(c|(d,e)*)?,f)", "(b,(c|(d,e)*)?,f)"},
-        ModelCase{"ParticleFromAParameterEntity", "(%opt;,c)", "(b?,c)"},
-        ModelCase{"PcdataAlone", "(#PCDATA)", "MIXED()"},
-        ModelCase{"PcdataInLowerCaseWithNames", "(#pcdata|b|c)*", "MIXED(/b|/c)"},
-        ModelCase{"MixedNamesWithoutStarAccepted", "(#PCDATA|b)", "MIXED(/b)"}),
+    ::testing::Values(ModelCase{"Empty", "EMPTY", "EMPTY"}, ModelCase{"AnyInLowerCase", "any", "ANY"},
+                      ModelCase{"OneNameIsASequenceOfOne", "(b)", "(b)"},
+                      ModelCase{"SequenceWithSigns", "( b? , c* , d+ )", "(b?,c*,d+)"},
+                      ModelCase{"ChoiceRepeated", "(b|c)+", "(b|c)+"},
+                      ModelCase{"NestedGroups", "(b,(c|(d,e)*)?,f)", "(b,(c|(d,e)*)?,f)"},
+                      ModelCase{"ParticleFromAParameterEntity", "(%opt;,c)", "(b?,c)"},
+                      ModelCase{"PcdataAlone", "(#PCDATA)", "MIXED()"},
+                      ModelCase{"PcdataInLowerCaseWithNames", "(#pcdata|b|c)*", "MIXED(/b|/c)"},
+                      ModelCase{"MixedNamesWithoutStarAccepted", "(#PCDATA|b)", "MIXED(/b)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ContentModelParserLimitTest, DeepestAllowedGroupIsBuilt) {

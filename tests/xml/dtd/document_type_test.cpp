@@ -18,8 +18,7 @@ std::unique_ptr<TIcAttListDecl> ListOf(TIcXMLDocument* document, const std::stri
   auto list = std::make_unique<TIcAttListDecl>(element, document);
   for (const char* name : names) {
     auto definition = std::make_unique<TIcAttDef>(name, document, TDefaultKind::Fixed,
-                                                  std::string(name) + "-" + element,
-                                                  TAttrType::NMTOKEN);
+                                                  std::string(name) + "-" + element, TAttrType::NMTOKEN);
     definition->SetValues(std::make_unique<TIcEnumeration>(document))->AddValue("v");
     list->AddAttDef(definition);
   }
@@ -53,8 +52,9 @@ TEST(DocumentTypeTest, SecondAttListMergesItsNewDefinitionsAsClones) {
 
 TEST(DocumentTypeTest, LookupsAndTheirLetterCase) {
   TDTDDocument dtd;
-  dtd.Read("<!ELEMENT Chapter ANY><!ELEMENT chapter EMPTY><!NOTATION GIF SYSTEM 'gif'>"
-           "<!ATTLIST chapter n NMTOKEN #IMPLIED>");
+  dtd.Read(
+      "<!ELEMENT Chapter ANY><!ELEMENT chapter EMPTY><!NOTATION GIF SYSTEM 'gif'>"
+      "<!ATTLIST chapter n NMTOKEN #IMPLIED>");
   EXPECT_EQ(dtd.doctype->getElementDecl("CHAPTER")->contentModel()->kind(), TContentKind::Any);
   EXPECT_TRUE(dtd.doctype->HasNotation("GIF"));
   EXPECT_FALSE(dtd.doctype->HasNotation("gif"));
@@ -74,8 +74,9 @@ class DocumentTypeExternalTest : public ::testing::Test {
 };
 
 TEST_F(DocumentTypeExternalTest, ReadsTheSubsetNamedInAnyLetterCase) {
-  WriteSubset("<?xml version='1.0' encoding='UTF-8'?>\n<!ENTITY who 'the reader'>\n"
-              "<!ELEMENT book (#PCDATA)>");
+  WriteSubset(
+      "<?xml version='1.0' encoding='UTF-8'?>\n<!ENTITY who 'the reader'>\n"
+      "<!ELEMENT book (#PCDATA)>");
   dtd.doctype->SetSystemId(folder / "Book.DTD");
   dtd.doctype->LoadExternal();
   EXPECT_EQ(dtd.doctype->getEntityDecl("who")->nodeValue(), "the reader");

@@ -44,17 +44,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ErrorCase{"SecondSeparatorDiffers", "<!ELEMENT a EMPTY>\n<!ELEMENT b (b|c,d)>",
                   "Illegal occurence of \",\"", 2},
-        ErrorCase{"SeparatorOnALaterLine", "<!ELEMENT a (b,\n\nc|d)>", "Illegal occurence of \"|\"",
-                  3},
+        ErrorCase{"SeparatorOnALaterLine", "<!ELEMENT a (b,\n\nc|d)>", "Illegal occurence of \"|\"", 3},
         ErrorCase{"UnknownAttributeType", "<!ATTLIST a\n x STRING #IMPLIED>",
                   "Unknown attribute type: \"STRING\".", 2},
-        ErrorCase{"DefaultMissing", "<!ATTLIST a x CDATA\n>",
-                  "Attribute defaults required or incorrect.", 2},
-        ErrorCase{"FixedWithoutLiteral", "<!ATTLIST a x CDATA #FIXED>",
-                  "Illegal occurence of \">\"", 1},
+        ErrorCase{"DefaultMissing", "<!ATTLIST a x CDATA\n>", "Attribute defaults required or incorrect.", 2},
+        ErrorCase{"FixedWithoutLiteral", "<!ATTLIST a x CDATA #FIXED>", "Illegal occurence of \">\"", 1},
         ErrorCase{"EntityWithoutValue", "<!ENTITY e >", "Illegal occurence of \">\".", 1},
-        ErrorCase{"EntityWithUnknownKeyword", "<!ENTITY e LOCAL 'x'>",
-                  "Illegal occurence of \"LOCAL\".", 1},
+        ErrorCase{"EntityWithUnknownKeyword", "<!ENTITY e LOCAL 'x'>", "Illegal occurence of \"LOCAL\".", 1},
         ErrorCase{"UndeclaredParameterEntity", "\n%missing;",
                   "Can't retrieve parameter entity value. Entity \"missing\" is not declared.", 2},
         // The value rules expand "%inner;" in a value; a "%" that only appears once the
@@ -65,11 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "Parameter entity reference \"inner\" inside a parameter entity value is not "
                   "supported.",
                   3},
-        ErrorCase{"ModelNameNotAKeyword", "<!ELEMENT a EMPTIED>", "Illegal occurence of \"EMPTIED\"",
-                  1},
+        ErrorCase{"ModelNameNotAKeyword", "<!ELEMENT a EMPTIED>", "Illegal occurence of \"EMPTIED\"", 1},
         ErrorCase{"ModelUnfinished", "<!ELEMENT a (b,c", "Unexpected end of file.", 1},
-        ErrorCase{"NotationWithoutIdentifier", "<!NOTATION gif 'x'>",
-                  "Illegal occurence of \"x\".", 1},
+        ErrorCase{"NotationWithoutIdentifier", "<!NOTATION gif 'x'>", "Illegal occurence of \"x\".", 1},
         ErrorCase{"EnumerationUnclosed", "<!ATTLIST a x (one|two #IMPLIED>",
                   "Illegal occurence of \"#IMPLIED\"", 1},
         ErrorCase{"EntityValueEndingInAmpersand", "<!ENTITY ok 'x'>\n<!ENTITY e 'a&'>\n",
@@ -93,8 +87,7 @@ TEST(DTDParserTest, RepeatedNameInAMixedModelIsADOMError) {
 
 TEST(DTDParserTest, DeclarationsBeforeAnErrorStay) {
   TDTDDocument dtd;
-  EXPECT_THROW(dtd.Read("<!ELEMENT a EMPTY><!ENTITY e 'x'><!ATTLIST a x BAD #IMPLIED>"),
-               EIcXMLParserError);
+  EXPECT_THROW(dtd.Read("<!ELEMENT a EMPTY><!ENTITY e 'x'><!ATTLIST a x BAD #IMPLIED>"), EIcXMLParserError);
   EXPECT_NE(dtd.doctype->getElementDecl("a"), nullptr);
   EXPECT_NE(dtd.doctype->getEntityDecl("e"), nullptr);
   ASSERT_NE(dtd.doctype->getAttListDecl("a"), nullptr);
@@ -113,8 +106,9 @@ TEST(DTDParserTest, GeneralAndParameterEntityShareOneName) {
 
 TEST(DTDParserTest, FirstEntityValueBindsAndTheSecondIsReadWhole) {
   TDTDDocument dtd;
-  dtd.Read("<!ENTITY e 'x'><!ENTITY E SYSTEM 'gone.ent' NDATA gif><!ENTITY e 'y'>"
-           "<!ELEMENT after EMPTY>");
+  dtd.Read(
+      "<!ENTITY e 'x'><!ENTITY E SYSTEM 'gone.ent' NDATA gif><!ENTITY e 'y'>"
+      "<!ELEMENT after EMPTY>");
   auto* entity = dynamic_cast<TIcGEntityDecl*>(dtd.doctype->getEntityDecl("e"));
   ASSERT_NE(entity, nullptr);
   EXPECT_EQ(entity->nodeValue(), "x");
@@ -128,8 +122,9 @@ TEST(DTDParserTest, FirstEntityValueBindsAndTheSecondIsReadWhole) {
 
 TEST(DTDParserTest, TwoAttListsMergeAndTheFirstDefinitionBinds) {
   TDTDDocument dtd;
-  dtd.Read("<!ATTLIST book kind (novel|poem) 'novel'>\n"
-           "<!ATTLIST BOOK kind (a|b|c) #REQUIRED id ID #IMPLIED>");
+  dtd.Read(
+      "<!ATTLIST book kind (novel|poem) 'novel'>\n"
+      "<!ATTLIST BOOK kind (a|b|c) #REQUIRED id ID #IMPLIED>");
   TIcAttListDecl* list = dtd.doctype->getAttListDecl("book");
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->definitions().length(), 2);
@@ -178,28 +173,27 @@ TEST_P(DTDAttributeTest, DefinitionIsBuilt) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DTDAttributeTest,
     ::testing::Values(
-        AttributeCase{"LowerCaseCdata", "cdata #IMPLIED", TAttrType::CDATA, TDefaultKind::Implied,
-                      "", ""},
+        AttributeCase{"LowerCaseCdata", "cdata #IMPLIED", TAttrType::CDATA, TDefaultKind::Implied, "", ""},
         AttributeCase{"IdRequired", "Id #REQUIRED", TAttrType::ID, TDefaultKind::Required, "", ""},
-        AttributeCase{"FixedKeepsItsLiteral", "CDATA #FIXED ' a  b '", TAttrType::CDATA,
-                      TDefaultKind::Fixed, " a  b ", ""},
-        AttributeCase{"TypeFromAParameterEntity", "%type; 'x y'", TAttrType::NMTOKENS,
-                      TDefaultKind::Default, "x y", ""},
-        AttributeCase{"EnumerationOfNameTokens", "(1st|second| 3rd ) '1st'",
-                      TAttrType::Enumeration, TDefaultKind::Default, "1st", "1st|second|3rd"},
+        AttributeCase{"FixedKeepsItsLiteral", "CDATA #FIXED ' a  b '", TAttrType::CDATA, TDefaultKind::Fixed,
+                      " a  b ", ""},
+        AttributeCase{"TypeFromAParameterEntity", "%type; 'x y'", TAttrType::NMTOKENS, TDefaultKind::Default,
+                      "x y", ""},
+        AttributeCase{"EnumerationOfNameTokens", "(1st|second| 3rd ) '1st'", TAttrType::Enumeration,
+                      TDefaultKind::Default, "1st", "1st|second|3rd"},
         AttributeCase{"NotationNames", "NOTATION (gif|png) #IMPLIED", TAttrType::NOTATION,
                       TDefaultKind::Implied, "", "gif|png"},
-        AttributeCase{"Entities", "ENTITIES #IMPLIED", TAttrType::ENTITIES, TDefaultKind::Implied,
-                      "", ""}),
+        AttributeCase{"Entities", "ENTITIES #IMPLIED", TAttrType::ENTITIES, TDefaultKind::Implied, "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DTDParserTest, ParameterEntitiesBetweenAndInsideDeclarations) {
   TDTDDocument dtd;
-  dtd.Read("<!ENTITY % decls '<!ELEMENT a EMPTY><!ELEMENT b ANY>'>\n"
-           "<!ENTITY % model '(a, b)'>\n"
-           "%decls;\n"
-           "<!ELEMENT c %model;>\n"
-           "<!ELEMENT d ANY>");
+  dtd.Read(
+      "<!ENTITY % decls '<!ELEMENT a EMPTY><!ELEMENT b ANY>'>\n"
+      "<!ENTITY % model '(a, b)'>\n"
+      "%decls;\n"
+      "<!ELEMENT c %model;>\n"
+      "<!ELEMENT d ANY>");
   ASSERT_NE(dtd.doctype->getElementDecl("a"), nullptr);
   EXPECT_EQ(dtd.doctype->getElementDecl("b")->contentModel()->kind(), TContentKind::Any);
   const TIcContentModel* model = dtd.doctype->getElementDecl("c")->contentModel();
@@ -221,9 +215,10 @@ TEST(DTDParserTest, ReferenceInsideAValueIsExpandedByTheValueRules) {
 
 TEST(DTDParserTest, UnparsedEntityNotationAndStandaloneSideEffect) {
   TDTDDocument dtd;
-  dtd.Read("<!NOTATION gif PUBLIC '-//Pictures//GIF'>\n"
-           "<!ENTITY cover SYSTEM 'cover.gif' ndata gif>\n"
-           "<!ENTITY % pub PUBLIC '-//Tessaro//Names' 'names.ent'>");
+  dtd.Read(
+      "<!NOTATION gif PUBLIC '-//Pictures//GIF'>\n"
+      "<!ENTITY cover SYSTEM 'cover.gif' ndata gif>\n"
+      "<!ENTITY % pub PUBLIC '-//Tessaro//Names' 'names.ent'>");
   const TIcNotation* notation = dtd.doctype->getNotation("gif");
   ASSERT_NE(notation, nullptr);
   EXPECT_EQ(notation->publicId(), "-//Pictures//GIF");
@@ -270,8 +265,7 @@ TEST(DTDParserTest, ExternalParameterEntityOpeningWithATextDeclaration) {
   // entity has none.
   folder.WriteFile("alone.mod", "<?xml version='1.0' encoding='UTF-8' standalone='yes'?>");
   TDTDDocument alone;
-  EXPECT_THROW(alone.Read("<!ENTITY % m SYSTEM '" + (folder / "alone.mod") + "'>\n%m;"),
-               EIcXMLParserError);
+  EXPECT_THROW(alone.Read("<!ENTITY % m SYSTEM '" + (folder / "alone.mod") + "'>\n%m;"), EIcXMLParserError);
   TDTDDocument internal;
   internal.Read("<!ENTITY % m \"<?xml version='1.0' encoding='UTF-8'?>\">\n%m;<!ELEMENT c ANY>");
   EXPECT_EQ(internal.doctype->getElementDecl("c"), nullptr);
@@ -279,8 +273,9 @@ TEST(DTDParserTest, ExternalParameterEntityOpeningWithATextDeclaration) {
 
 TEST(DTDParserTest, CommentsAndInstructionsJoinTheDeclarations) {
   TDTDDocument dtd;
-  dtd.Read("<?xml version='1.0' encoding='UTF-8'?>\n<!-- books -->\n<?note keep this?>\n"
-           "<!ELEMENT book EMPTY>");
+  dtd.Read(
+      "<?xml version='1.0' encoding='UTF-8'?>\n<!-- books -->\n<?note keep this?>\n"
+      "<!ELEMENT book EMPTY>");
   const TIcNodeList& list = dtd.doctype->declarations();
   ASSERT_EQ(list.lastNode()->previousSibling()->previousSibling(), list.firstNode());
   EXPECT_EQ(list.firstNode()->nodeType(), NodeType::Comment);
@@ -324,15 +319,14 @@ TEST_P(DTDInternalSubsetTest, StopsAtTheFirstTokenThatStartsNoDeclaration) {
   EXPECT_NE(dtd.doctype->getElementDecl("a"), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DTDInternalSubsetTest,
-    ::testing::Values(
-        InternalCase{"ClosingBracket", "<!ELEMENT a EMPTY>\n]>", "]", 2},
-        InternalCase{"AfterAReferenceAtTheEnd",
-                     "<!ENTITY % a '<!ELEMENT a (#PCDATA)>'>\n%a;\n\n]>", "]", 4},
-        InternalCase{"ConditionalSectionLeftToTheCaller", "<!ELEMENT a ANY>\n<![IGNORE[ ]]>",
-                     "<![", 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DTDInternalSubsetTest,
+                         ::testing::Values(InternalCase{"ClosingBracket", "<!ELEMENT a EMPTY>\n]>", "]", 2},
+                                           InternalCase{"AfterAReferenceAtTheEnd",
+                                                        "<!ENTITY % a '<!ELEMENT a (#PCDATA)>'>\n%a;\n\n]>",
+                                                        "]", 4},
+                                           InternalCase{"ConditionalSectionLeftToTheCaller",
+                                                        "<!ELEMENT a ANY>\n<![IGNORE[ ]]>", "<![", 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DTDInternalSubsetTest, ErrorLeavesTheLentPositionWithTheCaller) {
   TDTDDocument dtd;

@@ -25,8 +25,8 @@ namespace tessaro::xml::test {
 class TNoFiles final : public platform::Files {
  public:
   PathStyle Style() const override { return platform::SystemFiles().Style(); }
-  std::unique_ptr<platform::File> Open(const std::string&, platform::FileAccess,
-                                       platform::FileShare, platform::FileDisposition) override {
+  std::unique_ptr<platform::File> Open(const std::string&, platform::FileAccess, platform::FileShare,
+                                       platform::FileDisposition) override {
     return nullptr;
   }
   bool FileExists(const std::string&) override { return false; }

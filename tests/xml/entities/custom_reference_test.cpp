@@ -10,8 +10,7 @@ namespace {
 // A reference that always resolves to one fixed text.
 class TFixedReference : public TIcCustomReference {
  public:
-  TFixedReference(const std::string& name, TReferenceKind kind)
-      : TIcCustomReference(name, nullptr, kind) {}
+  TFixedReference(const std::string& name, TReferenceKind kind) : TIcCustomReference(name, nullptr, kind) {}
   bool Resolve() override {
     setNodeValue("replacement");
     return true;

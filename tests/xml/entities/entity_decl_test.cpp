@@ -50,17 +50,16 @@ TEST_P(EntityRuleTest, StoresTheLiteral) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EntityRuleTest,
-    ::testing::Values(
-        RuleCase{"CharacterReferencesNowGeneralEntitiesLater", "a&#65;b&ent;", "aAb&ent;"},
-        RuleCase{"DeclaredGeneralEntityStays", "&foo;", "&foo;"},
-        RuleCase{"ExternalEntityStays", "&chapter;", "&chapter;"},
-        RuleCase{"PredefinedEntityStays", "&amp;&lt;", "&amp;&lt;"},
-        RuleCase{"ParameterEntityNamedWithAmpersandExpands", "&pe;", "(a|b)"},
-        RuleCase{"PercentIsAnOrdinaryCharacter", "%pe;", "%pe;"},
-        RuleCase{"UnresolvedCharacterReferenceStays", "&#;&#zz;", "&#;&#zz;"},
-        RuleCase{"SpacesAfterASpaceDropped", "a  \tb", "a b"},
-        RuleCase{"TabsAfterATabKept", "a\t\tb", "a  b"},
-        RuleCase{"CrLfIsOneSpace", "a\r\nb\nc", "a b c"}),
+    ::testing::Values(RuleCase{"CharacterReferencesNowGeneralEntitiesLater", "a&#65;b&ent;", "aAb&ent;"},
+                      RuleCase{"DeclaredGeneralEntityStays", "&foo;", "&foo;"},
+                      RuleCase{"ExternalEntityStays", "&chapter;", "&chapter;"},
+                      RuleCase{"PredefinedEntityStays", "&amp;&lt;", "&amp;&lt;"},
+                      RuleCase{"ParameterEntityNamedWithAmpersandExpands", "&pe;", "(a|b)"},
+                      RuleCase{"PercentIsAnOrdinaryCharacter", "%pe;", "%pe;"},
+                      RuleCase{"UnresolvedCharacterReferenceStays", "&#;&#zz;", "&#;&#zz;"},
+                      RuleCase{"SpacesAfterASpaceDropped", "a  \tb", "a b"},
+                      RuleCase{"TabsAfterATabKept", "a\t\tb", "a  b"},
+                      RuleCase{"CrLfIsOneSpace", "a\r\nb\nc", "a b c"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ErrorCase {
@@ -76,8 +75,8 @@ class EntityRuleErrorTest : public EntityDeclTest, public ::testing::WithParamIn
 TEST_P(EntityRuleErrorTest, RaisesAndKeepsTheValue) {
   NewEntity().SetValue("before");
   const ErrorCase& c = GetParam();
-  EXPECT_TRUE(RaisesParserError([&] { entity->SetValue(c.literal); }, c.message, c.line,
-                                c.line ? "book.xml" : ""));
+  EXPECT_TRUE(
+      RaisesParserError([&] { entity->SetValue(c.literal); }, c.message, c.line, c.line ? "book.xml" : ""));
   EXPECT_EQ(entity->nodeValue(), "before");
 }
 
@@ -87,15 +86,15 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"AmpersandAtTheEnd", "a&", "Illegal character in the entity value '&&' or '%'.", 7},
         ErrorCase{"NoSemicolon", "a&b c", "Illegal character in the the entity value '&&' or '%'.", 0},
         ErrorCase{"EmptyName", "a& ;", "Illegal (empty) reference name.", 7},
-        ErrorCase{"Unparsed", "&pic;",
-                  "Reference to an unparsed entity is not allowed in the entity value.", 0}),
+        ErrorCase{"Unparsed", "&pic;", "Reference to an unparsed entity is not allowed in the entity value.",
+                  0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EntityDeclTest, ExternalEntityRefusesAValue) {
   NewEntity().SetValue("v");
   entity->SetInternal(false);
-  EXPECT_TRUE(RaisesParserError([&] { entity->SetValue("w"); },
-                                "Can not set a value of an external entity."));
+  EXPECT_TRUE(
+      RaisesParserError([&] { entity->SetValue("w"); }, "Can not set a value of an external entity."));
   EXPECT_EQ(entity->nodeValue(), "v");
 }
 
@@ -165,9 +164,9 @@ TEST(EntityDeclWithoutParserTest, LoadExternalNeedsTheParsersOptions) {
 
 TEST_F(EntityDeclTest, UnparsedEntityNeedsItsNotationDeclaredExactly) {
   reader.doctype->notations = {"GIF"};
-  TIcGEntityDecl* picture = reader.doctype->getEntityDecl("pic") ? static_cast<TIcGEntityDecl*>(
-                                                                       reader.doctype->getEntityDecl("pic"))
-                                                                 : nullptr;
+  TIcGEntityDecl* picture = reader.doctype->getEntityDecl("pic")
+                                ? static_cast<TIcGEntityDecl*>(reader.doctype->getEntityDecl("pic"))
+                                : nullptr;
   ASSERT_NE(picture, nullptr);
   picture->Validate();
   ASSERT_EQ(reader.parser.findings.size(), 1u);

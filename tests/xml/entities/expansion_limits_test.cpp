@@ -65,8 +65,7 @@ TEST_F(ExpansionLimitsTest, BillionLaughsFailsFast) {
     } catch (const EIcXMLParserError& error) {
       const std::string message = error.Message();
       EXPECT_EQ(message.rfind("Entity \"lol", 0), 0u) << message;
-      EXPECT_NE(message.find("\" expands the value beyond the limit of 16777216 bytes."),
-                std::string::npos)
+      EXPECT_NE(message.find("\" expands the value beyond the limit of 16777216 bytes."), std::string::npos)
           << message;
       EXPECT_EQ(error.Line(), 7);
     }
@@ -79,8 +78,7 @@ TEST_F(ExpansionLimitsTest, BillionLaughsFailsFast) {
 TEST_F(ExpansionLimitsTest, EmptyEntitiesDoublingFailFast) {
   reader.doctype->Declare("z0", "");
   for (int level = 1; level <= 40; ++level) {
-    reader.doctype->Declare("z" + std::to_string(level),
-                            Repeat("&z" + std::to_string(level - 1) + ";", 2));
+    reader.doctype->Declare("z" + std::to_string(level), Repeat("&z" + std::to_string(level - 1) + ";", 2));
   }
   const double start = CpuSeconds();
   EXPECT_THROW(AppendText("&z40;"), EIcXMLParserError);
@@ -91,17 +89,17 @@ TEST_F(ExpansionLimitsTest, SizeBoundNamesTheEntityThatCrossedIt) {
   reader.doctype->Declare("big", std::string(9 * 1024 * 1024, 'x'));
   AppendText("&big;");  // one is within the bound
   EXPECT_TRUE(RaisesParserError([&] { AppendText("&big;&big;"); },
-                                "Entity \"big\" expands the value beyond the limit of 16777216 bytes.",
-                                7, "book.xml"));
+                                "Entity \"big\" expands the value beyond the limit of 16777216 bytes.", 7,
+                                "book.xml"));
 }
 
 TEST_F(ExpansionLimitsTest, DocumentBoundSumsEveryValue) {
   reader.doctype->Declare("chunk", std::string(1024 * 1024, 'x'));
   const std::string value = Repeat("&chunk;", 15);  // 15 MiB: within one value's bound
   for (int i = 0; i < 8; ++i) reader.root->setAttributeMarkup("a" + std::to_string(i), value);
-  EXPECT_TRUE(RaisesParserError(
-      [&] { reader.root->setAttributeMarkup("last", value); },
-      "Entity \"chunk\" expands the document beyond the limit of 134217728 bytes.", 7, "book.xml"));
+  EXPECT_TRUE(RaisesParserError([&] { reader.root->setAttributeMarkup("last", value); },
+                                "Entity \"chunk\" expands the document beyond the limit of 134217728 bytes.",
+                                7, "book.xml"));
   reader.document.Clear();  // a new reading starts from nothing
   TIcXMLElement* root =
       reader.document.setDocumentElement(std::make_unique<TIcXMLElement>("root", &reader.document));
@@ -117,8 +115,7 @@ TEST_F(ExpansionLimitsTest, DepthBoundIsSixtyFourLevels) {
     reader.doctype->Declare("e" + std::to_string(level),
                             level == 64 ? "end" : "&e" + std::to_string(level + 1) + ";");
   }
-  TIcXMLText* text =
-      reader.root->appendText(std::make_unique<TIcXMLText>("&e1;", &reader.document));
+  TIcXMLText* text = reader.root->appendText(std::make_unique<TIcXMLText>("&e1;", &reader.document));
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->nodeValue(), "end");
   reader.doctype->getEntityDecl("e64")->setNodeValue("&e65;");
@@ -132,10 +129,10 @@ TEST_F(ExpansionLimitsTest, SelfReferenceFailsInEveryRule) {
   reader.doctype->Declare("them", "&you;");
   reader.doctype->Declare<TIcPEntityDecl>("pe", "(%pe;)");
   EXPECT_TRUE(RaisesParserError([&] { AppendText("&me;"); }, TooDeep("me"), 7, "book.xml"));
-  EXPECT_TRUE(RaisesParserError([&] { reader.root->setAttributeMarkup("a", "&you;"); },
-                                TooDeep("you"), 7, "book.xml"));
-  EXPECT_TRUE(RaisesParserError([&] { ResolveParameterEntity(&reader.document, "pe"); },
-                                TooDeep("pe"), 7, "book.xml"));
+  EXPECT_TRUE(RaisesParserError([&] { reader.root->setAttributeMarkup("a", "&you;"); }, TooDeep("you"), 7,
+                                "book.xml"));
+  EXPECT_TRUE(RaisesParserError([&] { ResolveParameterEntity(&reader.document, "pe"); }, TooDeep("pe"), 7,
+                                "book.xml"));
   // An entity value naming a parameter entity with "&" takes its text by the base rule, which
   // leaves "%" references alone: no recursion there.
   EXPECT_EQ(reader.doctype->Declare("g", "&pe;")->nodeValue(), "(%pe;)");
@@ -143,11 +140,9 @@ TEST_F(ExpansionLimitsTest, SelfReferenceFailsInEveryRule) {
 
 TEST(ExpansionLimitsWithoutParserTest, ErrorsNeedNoParser) {
   TIcXMLDocument document;
-  auto* doctype =
-      document.setDoctype(std::make_unique<test::TFakeDocumentType>("root", &document));
+  auto* doctype = document.setDoctype(std::make_unique<test::TFakeDocumentType>("root", &document));
   doctype->Declare("me", "&me;");
-  TIcXMLElement* root =
-      document.setDocumentElement(std::make_unique<TIcXMLElement>("root", &document));
+  TIcXMLElement* root = document.setDocumentElement(std::make_unique<TIcXMLElement>("root", &document));
   EXPECT_TRUE(RaisesParserError([&] { root->setAttributeMarkup("a", "&me;"); }, TooDeep("me")));
 }
 

@@ -80,14 +80,12 @@ TEST_P(CharReferenceTest, Resolves) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CharReferenceTest,
-    ::testing::Values(ResolveCase{"Decimal", "#65", true, "A"},
-                      ResolveCase{"HexLower", "#x41", true, "A"},
+    ::testing::Values(ResolveCase{"Decimal", "#65", true, "A"}, ResolveCase{"HexLower", "#x41", true, "A"},
                       ResolveCase{"HexUpperMarkAndDigits", "#XfF", true, "\xFF"},
                       ResolveCase{"LowEightBits", "#8364", true, "\xAC"},
                       ResolveCase{"HexWithoutDigitsIsZero", "#x", true, std::string(1, '\0')},
                       ResolveCase{"HexIsNotChecked", "#xG", true, std::string(1, '\x17')},
-                      ResolveCase{"Signed", "#-191", true, "A"},
-                      ResolveCase{"NoDigits", "#", false, ""},
+                      ResolveCase{"Signed", "#-191", true, "A"}, ResolveCase{"NoDigits", "#", false, ""},
                       ResolveCase{"NotDecimal", "#zz", false, ""},
                       ResolveCase{"TrailingGarbage", "#65a", false, ""},
                       ResolveCase{"BeyondThirtyTwoBits", "#4294967361", false, ""},
@@ -146,8 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ParameterRuleTest,
     ::testing::Values(RuleCase{"WhiteSpace", "a\t\r\nb  c\nd", "a  b  c d"},
                       RuleCase{"NestedParameterEntity", "(%pe;)", "((a|b))"},
-                      RuleCase{"CharacterReference", "&#65;", "A"},
-                      RuleCase{"PredefinedEntity", "&lt;", "<"},
+                      RuleCase{"CharacterReference", "&#65;", "A"}, RuleCase{"PredefinedEntity", "&lt;", "<"},
                       RuleCase{"GeneralEntityStays", "&foo;", "&foo;"},
                       RuleCase{"GeneralEntityWithPercentStaysWithAmpersand", "%foo;", "&foo;"},
                       RuleCase{"ExternalGeneralEntityStays", "&chapter;", "&chapter;"},
@@ -162,14 +159,12 @@ struct RuleErrorCase {
   friend void PrintTo(const RuleErrorCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class ParameterRuleErrorTest : public ReferenceTest,
-                               public ::testing::WithParamInterface<RuleErrorCase> {};
+class ParameterRuleErrorTest : public ReferenceTest, public ::testing::WithParamInterface<RuleErrorCase> {};
 
 TEST_P(ParameterRuleErrorTest, Raises) {
   reader.doctype->Declare<TIcPEntityDecl>("p", "x")->setNodeValue(GetParam().value);
-  EXPECT_TRUE(RaisesParserError([&] { ResolveParameterEntity(&reader.document, "p"); },
-                                GetParam().message, GetParam().line,
-                                GetParam().line ? "book.xml" : ""));
+  EXPECT_TRUE(RaisesParserError([&] { ResolveParameterEntity(&reader.document, "p"); }, GetParam().message,
+                                GetParam().line, GetParam().line ? "book.xml" : ""));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -61,25 +61,24 @@ TEST_P(AttributeMarkupTest, StoresTheNormalisedValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AttributeMarkupTest,
-    ::testing::Values(
-        ValueCase{"TabCrLfBecomeSpaces", "a\tb\r\nc", "a b c"},
-        ValueCase{"LoneLfAndCrEachOneSpace", "a\nb\rc", "a b c"},
-        ValueCase{"CDataKeepsEveryBlank", "  x  y ", "  x  y "},
-        ValueCase{"PredefinedEntity", "a&amp;b", "a&b"},
-        ValueCase{"AllPredefined", "&lt;&gt;&quot;&apos;", "<>\"'"},
-        ValueCase{"PredefinedNamesAreCaseSensitive", "&AMP;", "&AMP;"},
-        ValueCase{"CharacterReferences", "&#65;&#x42;&#X43;", "ABC"},
-        ValueCase{"LineFeedAfterAReferenceThatFollowsCR", "\r&#65;\n&amp;\nb", " A & b"},
-        ValueCase{"LowEightBitsOfALargeCode", "&#8364;", "\xAC"},
-        ValueCase{"EmptyHexDigitsGiveByteZero", "&#x;", std::string(1, '\0')},
-        ValueCase{"EmptyDecimalStaysAsWritten", "&#;", "&#;"},
-        ValueCase{"NonDigitsStayAsWritten", "&#zz;", "&#zz;"},
-        ValueCase{"DeclaredEntity", "x&ent;y", "x1 2y"},
-        ValueCase{"DeclaredEntityFoundIgnoringCase", "&ENT;", "1 2"},
-        ValueCase{"NestedReferencesExpand", "&nested;", "[1 2]"},
-        ValueCase{"UndeclaredStaysAsWritten", "&nope;", "&nope;"},
-        ValueCase{"EmptyReplacementWritesTheReference", "&empty;", "&empty;"},
-        ValueCase{"NameKeptUntrimmed", "& ent;", "& ent;"}),
+    ::testing::Values(ValueCase{"TabCrLfBecomeSpaces", "a\tb\r\nc", "a b c"},
+                      ValueCase{"LoneLfAndCrEachOneSpace", "a\nb\rc", "a b c"},
+                      ValueCase{"CDataKeepsEveryBlank", "  x  y ", "  x  y "},
+                      ValueCase{"PredefinedEntity", "a&amp;b", "a&b"},
+                      ValueCase{"AllPredefined", "&lt;&gt;&quot;&apos;", "<>\"'"},
+                      ValueCase{"PredefinedNamesAreCaseSensitive", "&AMP;", "&AMP;"},
+                      ValueCase{"CharacterReferences", "&#65;&#x42;&#X43;", "ABC"},
+                      ValueCase{"LineFeedAfterAReferenceThatFollowsCR", "\r&#65;\n&amp;\nb", " A & b"},
+                      ValueCase{"LowEightBitsOfALargeCode", "&#8364;", "\xAC"},
+                      ValueCase{"EmptyHexDigitsGiveByteZero", "&#x;", std::string(1, '\0')},
+                      ValueCase{"EmptyDecimalStaysAsWritten", "&#;", "&#;"},
+                      ValueCase{"NonDigitsStayAsWritten", "&#zz;", "&#zz;"},
+                      ValueCase{"DeclaredEntity", "x&ent;y", "x1 2y"},
+                      ValueCase{"DeclaredEntityFoundIgnoringCase", "&ENT;", "1 2"},
+                      ValueCase{"NestedReferencesExpand", "&nested;", "[1 2]"},
+                      ValueCase{"UndeclaredStaysAsWritten", "&nope;", "&nope;"},
+                      ValueCase{"EmptyReplacementWritesTheReference", "&empty;", "&empty;"},
+                      ValueCase{"NameKeptUntrimmed", "& ent;", "& ent;"}),
     CaseName);
 
 struct ErrorCase {
@@ -97,8 +96,8 @@ class AttributeErrorTest : public ValueRulesTest, public ::testing::WithParamInt
 TEST_P(AttributeErrorTest, RaisesAndKeepsTheOldValue) {
   reader.root->setAttributeMarkup("a", "old");
   const ErrorCase& c = GetParam();
-  EXPECT_TRUE(RaisesParserError([&] { reader.root->setAttributeMarkup("a", c.input); }, c.message,
-                                c.line, c.line ? kSource : ""));
+  EXPECT_TRUE(RaisesParserError([&] { reader.root->setAttributeMarkup("a", c.input); }, c.message, c.line,
+                                c.line ? kSource : ""));
   EXPECT_EQ(reader.root->getAttribute("a"), "old");
 }
 
@@ -114,8 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "Reference to an unparsed entity is not allowed in the attribute value.", 0},
         ErrorCase{"ExternalEntity", "&ext;",
                   "Reference to an external entity is not allowed in the attribute value.", 0},
-        ErrorCase{"MalformedReplacementText", "&bad;", "Illegal character in the text value '&&'.",
-                  kLine}),
+        ErrorCase{"MalformedReplacementText", "&bad;", "Illegal character in the text value '&&'.", kLine}),
     ErrorName);
 
 TEST_F(ValueRulesTest, PlainValuesKeepTheirSpecialCharacters) {
@@ -152,13 +150,11 @@ TEST_F(ValueRulesTest, DeclaredTypeNeedsParentAndDeclaration) {
 
 TEST(ValueRulesWithoutParserTest, LineErrorsBecomeTheNotAssignedError) {
   TIcXMLDocument document;
-  TIcXMLElement* root =
-      document.setDocumentElement(std::make_unique<TIcXMLElement>("root", &document));
+  TIcXMLElement* root = document.setDocumentElement(std::make_unique<TIcXMLElement>("root", &document));
   EXPECT_TRUE(RaisesParserError([&] { root->setAttributeMarkup("a", "x&"); }, kNotAssigned));
   EXPECT_TRUE(RaisesParserError([&] { root->setAttributeMarkup("a", "x<"); },
                                 "Illegal character in the attribute value '<'."));
-  EXPECT_TRUE(RaisesParserError([] { TIcXMLAttr("a", nullptr, "&;", TValueForm::Markup); },
-                                kNotAssigned));
+  EXPECT_TRUE(RaisesParserError([] { TIcXMLAttr("a", nullptr, "&;", TValueForm::Markup); }, kNotAssigned));
   EXPECT_TRUE(RaisesParserError([&] { root->appendText(std::make_unique<TIcXMLText>("&", &document)); },
                                 kNotAssigned));
 }
@@ -173,8 +169,7 @@ TEST_F(ValueRulesTest, PredefinedNamesDeclaredUnparsedOrExternalAreCheckedAsDecl
   EXPECT_TRUE(RaisesParserError(
       [&] { reader.root->appendText(std::make_unique<TIcXMLText>("&lt;", &reader.document)); },
       "Reference to an unparsed entity is not allowed in the character data."));
-  TIcXMLText* text =
-      reader.root->appendText(std::make_unique<TIcXMLText>("&gt;", &reader.document));
+  TIcXMLText* text = reader.root->appendText(std::make_unique<TIcXMLText>("&gt;", &reader.document));
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->nodeValue(), ">");
 }
@@ -190,45 +185,42 @@ TEST_P(TextRuleTest, StoresTheExpandedText) {
   EXPECT_EQ(text->nodeValue(), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TextRuleTest,
-    ::testing::Values(ValueCase{"WhiteSpaceKept", " a\t\r\nb  c ", " a\t\r\nb  c "},
-                      ValueCase{"Predefined", "a&lt;b&gt;", "a<b>"},
-                      ValueCase{"CharacterReference", "&#65;", "A"},
-                      ValueCase{"DeclaredEntity", "<&ent;>", "<1 2>"},
-                      ValueCase{"UndeclaredStays", "&nope;", "&nope;"},
-                      ValueCase{"EmptyEntityWritesNothing", "x&empty;", "x"},
-                      ValueCase{"UnresolvedCharacterReferenceStays", "&#; &#zz;", "&#; &#zz;"}),
-    CaseName);
+INSTANTIATE_TEST_SUITE_P(Cases, TextRuleTest,
+                         ::testing::Values(ValueCase{"WhiteSpaceKept", " a\t\r\nb  c ", " a\t\r\nb  c "},
+                                           ValueCase{"Predefined", "a&lt;b&gt;", "a<b>"},
+                                           ValueCase{"CharacterReference", "&#65;", "A"},
+                                           ValueCase{"DeclaredEntity", "<&ent;>", "<1 2>"},
+                                           ValueCase{"UndeclaredStays", "&nope;", "&nope;"},
+                                           ValueCase{"EmptyEntityWritesNothing", "x&empty;", "x"},
+                                           ValueCase{"UnresolvedCharacterReferenceStays", "&#; &#zz;",
+                                                     "&#; &#zz;"}),
+                         CaseName);
 
 class TextErrorTest : public ValueRulesTest, public ::testing::WithParamInterface<ErrorCase> {};
 
 TEST_P(TextErrorTest, RaisesAndLeavesNoText) {
   const ErrorCase& c = GetParam();
   EXPECT_TRUE(RaisesParserError(
-      [&] { reader.root->appendText(std::make_unique<TIcXMLText>(c.input, &reader.document)); },
-      c.message, c.line, c.line ? kSource : ""));
+      [&] { reader.root->appendText(std::make_unique<TIcXMLText>(c.input, &reader.document)); }, c.message,
+      c.line, c.line ? kSource : ""));
   EXPECT_FALSE(reader.root->hasText());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextErrorTest,
-    ::testing::Values(
-        ErrorCase{"AmpersandAtTheEnd", "a &", "Illegal character in the text value '&&'.", kLine},
-        ErrorCase{"NoSemicolon", "a &b", "Illegal character in the text value '&&'.", kLine},
-        ErrorCase{"EmptyName", "&;", "Illegal (empty) reference name.", kLine},
-        ErrorCase{"UnparsedEntity", "&pic;",
-                  "Reference to an unparsed entity is not allowed in the character data.", 0}),
+    ::testing::Values(ErrorCase{"AmpersandAtTheEnd", "a &", "Illegal character in the text value '&&'.",
+                                kLine},
+                      ErrorCase{"NoSemicolon", "a &b", "Illegal character in the text value '&&'.", kLine},
+                      ErrorCase{"EmptyName", "&;", "Illegal (empty) reference name.", kLine},
+                      ErrorCase{"UnparsedEntity", "&pic;",
+                                "Reference to an unparsed entity is not allowed in the character data.", 0}),
     ErrorName);
 
 TEST_F(ValueRulesTest, TextThatBecomesBlankIsDropped) {
-  EXPECT_EQ(reader.root->appendText(std::make_unique<TIcXMLText>("&#32;", &reader.document)),
-            nullptr);
-  EXPECT_EQ(reader.root->appendText(std::make_unique<TIcXMLText>(" &blank; ", &reader.document)),
-            nullptr);
+  EXPECT_EQ(reader.root->appendText(std::make_unique<TIcXMLText>("&#32;", &reader.document)), nullptr);
+  EXPECT_EQ(reader.root->appendText(std::make_unique<TIcXMLText>(" &blank; ", &reader.document)), nullptr);
   EXPECT_FALSE(reader.root->hasText());
-  EXPECT_NE(reader.root->appendText(std::make_unique<TIcXMLText>("&#33;", &reader.document)),
-            nullptr);
+  EXPECT_NE(reader.root->appendText(std::make_unique<TIcXMLText>("&#33;", &reader.document)), nullptr);
   EXPECT_TRUE(reader.root->hasText());
 }
 
@@ -236,14 +228,12 @@ TEST_F(ValueRulesTest, EntityWithMarkupIsImportedIntoTheParent) {
   reader.doctype->Declare("para", "<p>hi</p>");
   reader.parser.parseEntity = [](const std::string& text, TIcXMLDocument& document) {
     EXPECT_EQ(text, "<p>hi</p>");
-    TIcXMLElement* root =
-        document.setDocumentElement(std::make_unique<TIcXMLElement>("_root", &document));
+    TIcXMLElement* root = document.setDocumentElement(std::make_unique<TIcXMLElement>("_root", &document));
     root->setAttribute("lost", "attributes are not imported");
     root->appendChild(std::make_unique<TIcXMLElement>("p", &document))
         ->appendText(std::make_unique<TIcXMLText>("hi", &document));
   };
-  TIcXMLText* text =
-      reader.root->appendText(std::make_unique<TIcXMLText>("a&para;b", &reader.document));
+  TIcXMLText* text = reader.root->appendText(std::make_unique<TIcXMLText>("a&para;b", &reader.document));
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->nodeValue(), "ab");
   TIcXMLElement* p = reader.root->firstChildElement();
@@ -260,9 +250,7 @@ TEST_F(ValueRulesTest, MarkupEntityIsReadWithItsEscapesInPlace) {
   reader.doctype->Declare("para", "<p>1 &lt; 2 &amp; &nested;</p>");
   reader.doctype->Declare("escaped", "&lt;b&gt;");
   std::vector<std::string> read;
-  reader.parser.parseEntity = [&read](const std::string& text, TIcXMLDocument&) {
-    read.push_back(text);
-  };
+  reader.parser.parseEntity = [&read](const std::string& text, TIcXMLDocument&) { read.push_back(text); };
   reader.root->appendText(std::make_unique<TIcXMLText>("&para;", &reader.document));
   reader.root->appendText(std::make_unique<TIcXMLText>("&escaped;", &reader.document));
   EXPECT_EQ(read, (std::vector<std::string>{"<p>1 &lt; 2 &amp; [1 2]</p>", "&lt;b&gt;"}));
@@ -274,8 +262,7 @@ TEST_F(ValueRulesTest, MalformedMarkupInAnEntityRaisesTheEntityParsersError) {
   reader.parser.parseEntity = [](const std::string&, TIcXMLDocument&) {
     throw EIcXMLParserError("Unexpected end of file.", 1, "");
   };
-  EXPECT_EQ(reader.root->appendText(std::make_unique<TIcXMLText>("&gt;", &reader.document))
-                ->nodeValue(),
+  EXPECT_EQ(reader.root->appendText(std::make_unique<TIcXMLText>("&gt;", &reader.document))->nodeValue(),
             ">");  // the predefined name wins over the declaration
   EXPECT_TRUE(RaisesParserError(
       [&] { reader.root->appendText(std::make_unique<TIcXMLText>("&para;", &reader.document)); },

@@ -50,12 +50,13 @@ INSTANTIATE_TEST_SUITE_P(
         ClassCase{"NameStart", IsNameStart, kClassNameStart, LettersAnd({One('_'), One(':')})},
         ClassCase{"NameChar", IsNameChar, kClassNameChar,
                   LettersAnd({One('_'), One(':'), {'0', '9'}, One('.'), One('-')})},
-        ClassCase{"CharData", IsCharData, kClassCharData,
+        ClassCase{"CharData",
+                  IsCharData,
+                  kClassCharData,
                   {One('\t'), One('\n'), One('\r'), {0x20, '<' - 1}, {'<' + 1, 0xFF}}},
-        ClassCase{"CloseStart", IsCloseStart, kClassCloseStart,
-                  {One('-'), One('/'), One('>'), One('?'), One(']')}},
-        ClassCase{"Special", IsSpecial, kClassSpecial,
-                  {One('"'), One('&'), One('\''), One('<'), One('>')}}),
+        ClassCase{
+            "CloseStart", IsCloseStart, kClassCloseStart, {One('-'), One('/'), One('>'), One('?'), One(']')}},
+        ClassCase{"Special", IsSpecial, kClassSpecial, {One('"'), One('&'), One('\''), One('<'), One('>')}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(CharClassTableTest, IsUsableAtCompileTime) {

@@ -32,15 +32,13 @@ TEST_P(ByteOrderMarkTest, RecognisesOnlyUtf16Marks) {
   EXPECT_EQ(StartsWithUtf16ByteOrderMark(GetParam().bytes), GetParam().utf16);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Marks, ByteOrderMarkTest,
-    ::testing::Values(MarkCase{"little_endian", "\xFF\xFE", true},
-                      MarkCase{"big_endian", "\xFE\xFF<", true},
-                      MarkCase{"utf8", "\xEF\xBB\xBF", false},
-                      MarkCase{"one_byte", "\xFF", false},
-                      MarkCase{"empty", "", false},
-                      MarkCase{"plain", "<?xml", false}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Marks, ByteOrderMarkTest,
+                         ::testing::Values(MarkCase{"little_endian", "\xFF\xFE", true},
+                                           MarkCase{"big_endian", "\xFE\xFF<", true},
+                                           MarkCase{"utf8", "\xEF\xBB\xBF", false},
+                                           MarkCase{"one_byte", "\xFF", false}, MarkCase{"empty", "", false},
+                                           MarkCase{"plain", "<?xml", false}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST(EncodingTest, RefusalIsAReaderErrorWithoutPosition) {
   const EUtf16Refused refusal;

@@ -152,8 +152,8 @@ TEST(XMLFileStreamTest, SetSizeTruncatesTheFile) {
 
 TEST(XMLFileStreamTest, GeneralFormPassesTheModesThrough) {
   RecordingFiles files;
-  TXMLFileStream stream("x.xml", FileAccess::ReadWrite, FileShare::None,
-                        FileDisposition::CreateAlways, platform::kAttrHidden, files);
+  TXMLFileStream stream("x.xml", FileAccess::ReadWrite, FileShare::None, FileDisposition::CreateAlways,
+                        platform::kAttrHidden, files);
   EXPECT_EQ(files.access, FileAccess::ReadWrite);
   EXPECT_EQ(files.share, FileShare::None);
   EXPECT_EQ(files.disposition, FileDisposition::CreateAlways);

@@ -72,21 +72,21 @@ TEST_P(InputBufferLengthTest, StreamThatDeliversSmallPiecesReadsTheSame) {
   EXPECT_EQ(ReadAll(buffer), data);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lengths, InputBufferLengthTest,
-    ::testing::Values(LengthCase{"empty", 0}, LengthCase{"one byte", 1},
-                      LengthCase{"one short of a half", kHalf - 1}, LengthCase{"one half", kHalf},
-                      LengthCase{"one past a half", kHalf + 1},
-                      LengthCase{"two halves", 2 * kHalf},
-                      LengthCase{"one past two halves", 2 * kHalf + 1},
-                      LengthCase{"three halves and a bit", 3 * kHalf + 17},
-                      LengthCase{"five halves and a bit", 5 * kHalf + 1000}),
-    [](const auto& info) {
-      std::string name = info.param.label;
-      for (char& c : name)
-        if (c == ' ') c = '_';
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Lengths, InputBufferLengthTest,
+                         ::testing::Values(LengthCase{"empty", 0}, LengthCase{"one byte", 1},
+                                           LengthCase{"one short of a half", kHalf - 1},
+                                           LengthCase{"one half", kHalf},
+                                           LengthCase{"one past a half", kHalf + 1},
+                                           LengthCase{"two halves", 2 * kHalf},
+                                           LengthCase{"one past two halves", 2 * kHalf + 1},
+                                           LengthCase{"three halves and a bit", 3 * kHalf + 17},
+                                           LengthCase{"five halves and a bit", 5 * kHalf + 1000}),
+                         [](const auto& info) {
+                           std::string name = info.param.label;
+                           for (char& c : name)
+                             if (c == ' ') c = '_';
+                           return name;
+                         });
 
 TEST(InputBufferTest, PositionsRunOverBothHalvesAndWrap) {
   const std::string data = Pattern(2 * kHalf + 5);
@@ -138,22 +138,21 @@ TEST_P(InputBufferStepBackTest, StepsBackAcrossTheBoundaryWithoutRereading) {
   EXPECT_EQ(stream.bytesRead, data.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boundaries, InputBufferStepBackTest,
-    ::testing::Values(
-        StepBackCase{"first_byte_of_second_half_back_1", kHalf + 1, 1},
-        StepBackCase{"first_byte_of_second_half_back_2", kHalf + 1, 2},
-        StepBackCase{"first_byte_of_second_half_back_7", kHalf + 1, 7},
-        StepBackCase{"second_byte_of_second_half_back_3", kHalf + 2, 3},
-        StepBackCase{"last_byte_of_first_half_back_1", kHalf, 1},
-        StepBackCase{"last_byte_of_first_half_back_3", kHalf, 3},
-        StepBackCase{"first_byte_after_wrap_back_1", 2 * kHalf + 1, 1},
-        StepBackCase{"first_byte_after_wrap_back_2", 2 * kHalf + 1, 2},
-        StepBackCase{"first_byte_after_wrap_back_7", 2 * kHalf + 1, 7},
-        StepBackCase{"third_byte_after_wrap_back_6", 2 * kHalf + 3, 6},
-        StepBackCase{"last_byte_before_wrap_back_2", 2 * kHalf, 2},
-        StepBackCase{"second_wrap_into_second_half_back_4", 3 * kHalf + 2, 4}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Boundaries, InputBufferStepBackTest,
+                         ::testing::Values(StepBackCase{"first_byte_of_second_half_back_1", kHalf + 1, 1},
+                                           StepBackCase{"first_byte_of_second_half_back_2", kHalf + 1, 2},
+                                           StepBackCase{"first_byte_of_second_half_back_7", kHalf + 1, 7},
+                                           StepBackCase{"second_byte_of_second_half_back_3", kHalf + 2, 3},
+                                           StepBackCase{"last_byte_of_first_half_back_1", kHalf, 1},
+                                           StepBackCase{"last_byte_of_first_half_back_3", kHalf, 3},
+                                           StepBackCase{"first_byte_after_wrap_back_1", 2 * kHalf + 1, 1},
+                                           StepBackCase{"first_byte_after_wrap_back_2", 2 * kHalf + 1, 2},
+                                           StepBackCase{"first_byte_after_wrap_back_7", 2 * kHalf + 1, 7},
+                                           StepBackCase{"third_byte_after_wrap_back_6", 2 * kHalf + 3, 6},
+                                           StepBackCase{"last_byte_before_wrap_back_2", 2 * kHalf, 2},
+                                           StepBackCase{"second_wrap_into_second_half_back_4", 3 * kHalf + 2,
+                                                        4}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST(InputBufferTest, StepBackFromTheFirstByteOfTheSecondHalfPassesTheSentinel) {
   const std::string data = Pattern(kHalf + 10);
@@ -318,15 +317,14 @@ TEST_P(InputBufferByteOrderMarkTest, RefusesOnlyUtf16) {
 
 INSTANTIATE_TEST_SUITE_P(
     Marks, InputBufferByteOrderMarkTest,
-    ::testing::Values(
-        ByteOrderMarkCase{"utf16_little_endian", std::string("\xFF\xFE<\0a\0", 6), true},
-        ByteOrderMarkCase{"utf16_big_endian", std::string("\xFE\xFF\0<\0a", 6), true},
-        ByteOrderMarkCase{"utf16_mark_alone", "\xFF\xFE", true},
-        ByteOrderMarkCase{"utf8_mark_read_as_bytes", "\xEF\xBB\xBF<a/>", false},
-        ByteOrderMarkCase{"ff_alone", "\xFF", false},
-        ByteOrderMarkCase{"fe_then_text", "\xFE<a/>", false},
-        ByteOrderMarkCase{"ff_ff", "\xFF\xFF", false},
-        ByteOrderMarkCase{"mark_later_in_the_text", "a\xFF\xFE", false}),
+    ::testing::Values(ByteOrderMarkCase{"utf16_little_endian", std::string("\xFF\xFE<\0a\0", 6), true},
+                      ByteOrderMarkCase{"utf16_big_endian", std::string("\xFE\xFF\0<\0a", 6), true},
+                      ByteOrderMarkCase{"utf16_mark_alone", "\xFF\xFE", true},
+                      ByteOrderMarkCase{"utf8_mark_read_as_bytes", "\xEF\xBB\xBF<a/>", false},
+                      ByteOrderMarkCase{"ff_alone", "\xFF", false},
+                      ByteOrderMarkCase{"fe_then_text", "\xFE<a/>", false},
+                      ByteOrderMarkCase{"ff_ff", "\xFF\xFF", false},
+                      ByteOrderMarkCase{"mark_later_in_the_text", "a\xFF\xFE", false}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(InputBufferTest, Utf8ByteOrderMarkStartsWithALetterByte) {

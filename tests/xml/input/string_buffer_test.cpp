@@ -47,16 +47,15 @@ TEST_P(StringBufferGrowthTest, GrowsBy1024WhenThePositionReachesTheCapacity) {
   EXPECT_EQ(buffer.GetText(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Capacities, StringBufferGrowthTest,
-    ::testing::Values(GrowthCase{"name_buffer_untouched", 100, 0, 100},
-                      GrowthCase{"name_buffer_one_short", 100, 98, 100},
-                      GrowthCase{"name_buffer_reaches_capacity", 100, 99, 1124},
-                      GrowthCase{"name_buffer_twice", 100, 1123, 2148},
-                      GrowthCase{"text_buffer_reaches_capacity", 1024, 1023, 2048},
-                      GrowthCase{"global_buffer", 50, 60, 1074},
-                      GrowthCase{"long_text", 1024, 10000, 10240}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Capacities, StringBufferGrowthTest,
+                         ::testing::Values(GrowthCase{"name_buffer_untouched", 100, 0, 100},
+                                           GrowthCase{"name_buffer_one_short", 100, 98, 100},
+                                           GrowthCase{"name_buffer_reaches_capacity", 100, 99, 1124},
+                                           GrowthCase{"name_buffer_twice", 100, 1123, 2148},
+                                           GrowthCase{"text_buffer_reaches_capacity", 1024, 1023, 2048},
+                                           GrowthCase{"global_buffer", 50, 60, 1074},
+                                           GrowthCase{"long_text", 1024, 10000, 10240}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST(StringBufferTest, ClearStartsAgainAndKeepsTheCapacity) {
   TStringBuffer buffer(50);

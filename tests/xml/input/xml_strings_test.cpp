@@ -35,35 +35,36 @@ TEST_P(NameTest, IsNameIsNmtokenIsPITarget) {
   EXPECT_EQ(IsPITarget(c.text), c.piTarget);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, NameTest,
-    ::testing::Values(
-        NameCase{"empty", "", false, false, false},
-        NameCase{"letter", "a", true, true, true},
-        NameCase{"plain name", "chapter", true, true, true},
-        NameCase{"underscore start", "_id", true, true, true},
-        NameCase{"colon start", ":x", true, true, true},
-        NameCase{"prefixed", "xsl:template", true, true, true},
-        NameCase{"dot dash digits inside", "a.b-c9", true, true, true},
-        NameCase{"digit start", "9lives", false, true, false},
-        NameCase{"dash start", "-x", false, true, false},
-        NameCase{"dot start", ".x", false, true, false},
-        NameCase{"digits only", "2024", false, true, false},
-        NameCase{"latin1 letters", "\xC0\xE9t\xE9", true, true, true},
-        NameCase{"multiplication sign", "a\xD7", false, false, false},
-        NameCase{"division sign", "\xF7", false, false, false},
-        NameCase{"middle dot", "a\xB7" "b", false, false, false},
-        NameCase{"utf8 mark byte", "\xEF", true, true, true},
-        NameCase{"inner space", "a b", false, false, false},
-        NameCase{"leading space", " a", false, false, false},
-        NameCase{"tab", "a\t", false, false, false},
-        NameCase{"xml lower", "xml", true, true, false},
-        NameCase{"xml upper", "XML", true, true, false},
-        NameCase{"xml mixed", "xMl", true, true, false},
-        NameCase{"xml stylesheet", "xml-stylesheet", true, true, true},
-        NameCase{"xmlfoo", "xmlfoo", true, true, true},
-        NameCase{"blank", "   ", false, false, false}),
-    [](const auto& info) { return RowName(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Names, NameTest,
+                         ::testing::Values(NameCase{"empty", "", false, false, false},
+                                           NameCase{"letter", "a", true, true, true},
+                                           NameCase{"plain name", "chapter", true, true, true},
+                                           NameCase{"underscore start", "_id", true, true, true},
+                                           NameCase{"colon start", ":x", true, true, true},
+                                           NameCase{"prefixed", "xsl:template", true, true, true},
+                                           NameCase{"dot dash digits inside", "a.b-c9", true, true, true},
+                                           NameCase{"digit start", "9lives", false, true, false},
+                                           NameCase{"dash start", "-x", false, true, false},
+                                           NameCase{"dot start", ".x", false, true, false},
+                                           NameCase{"digits only", "2024", false, true, false},
+                                           NameCase{"latin1 letters", "\xC0\xE9t\xE9", true, true, true},
+                                           NameCase{"multiplication sign", "a\xD7", false, false, false},
+                                           NameCase{"division sign", "\xF7", false, false, false},
+                                           NameCase{"middle dot",
+                                                    "a\xB7"
+                                                    "b",
+                                                    false, false, false},
+                                           NameCase{"utf8 mark byte", "\xEF", true, true, true},
+                                           NameCase{"inner space", "a b", false, false, false},
+                                           NameCase{"leading space", " a", false, false, false},
+                                           NameCase{"tab", "a\t", false, false, false},
+                                           NameCase{"xml lower", "xml", true, true, false},
+                                           NameCase{"xml upper", "XML", true, true, false},
+                                           NameCase{"xml mixed", "xMl", true, true, false},
+                                           NameCase{"xml stylesheet", "xml-stylesheet", true, true, true},
+                                           NameCase{"xmlfoo", "xmlfoo", true, true, true},
+                                           NameCase{"blank", "   ", false, false, false}),
+                         [](const auto& info) { return RowName(info.param.label); });
 
 struct NamesCase {
   const char* label;
@@ -91,17 +92,15 @@ TEST_P(NamesTest, IsNamesIsNmtokensSplitAtSpaces) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, NamesTest,
-    ::testing::Values(
-        NamesCase{"empty", "", false, false, {}},
-        NamesCase{"blank", "  \t ", false, false, {}},
-        NamesCase{"one", "a", true, true, {"a"}},
-        NamesCase{"padded with runs", " a  b ", true, true, {"a", "b"}},
-        NamesCase{"trimmed control bytes", "\t\r\na b\n", true, true, {"a", "b"}},
-        NamesCase{"three", "id1 id2 id3", true, true, {"id1", "id2", "id3"}},
-        NamesCase{"token not a name", "a 1b", false, true, {"a", "1b"}},
-        NamesCase{"bad token first", "1b a", false, true, {"1b", "a"}},
-        NamesCase{"tab does not separate", "a\tb c", false, false, {"a\tb", "c"}},
-        NamesCase{"bad character", "a b&c", false, false, {"a", "b&c"}}),
+    ::testing::Values(NamesCase{"empty", "", false, false, {}}, NamesCase{"blank", "  \t ", false, false, {}},
+                      NamesCase{"one", "a", true, true, {"a"}},
+                      NamesCase{"padded with runs", " a  b ", true, true, {"a", "b"}},
+                      NamesCase{"trimmed control bytes", "\t\r\na b\n", true, true, {"a", "b"}},
+                      NamesCase{"three", "id1 id2 id3", true, true, {"id1", "id2", "id3"}},
+                      NamesCase{"token not a name", "a 1b", false, true, {"a", "1b"}},
+                      NamesCase{"bad token first", "1b a", false, true, {"1b", "a"}},
+                      NamesCase{"tab does not separate", "a\tb c", false, false, {"a\tb", "c"}},
+                      NamesCase{"bad character", "a b&c", false, false, {"a", "b&c"}}),
     [](const auto& info) { return RowName(info.param.label); });
 
 // --- escaping ---
@@ -117,13 +116,12 @@ TEST_P(EscapeCharTest, GivesTheEntityOfSpecialCharactersOnly) {
   EXPECT_EQ(EscapeChar(GetParam().c), GetParam().escaped);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Characters, EscapeCharTest,
-    ::testing::Values(EscapeCharCase{'"', "&quot;"}, EscapeCharCase{'&', "&amp;"},
-                      EscapeCharCase{'\'', "&apos;"}, EscapeCharCase{'<', "&lt;"},
-                      EscapeCharCase{'>', "&gt;"}, EscapeCharCase{'a', ""},
-                      EscapeCharCase{';', ""}, EscapeCharCase{'\0', ""},
-                      EscapeCharCase{'\xE9', ""}));
+INSTANTIATE_TEST_SUITE_P(Characters, EscapeCharTest,
+                         ::testing::Values(EscapeCharCase{'"', "&quot;"}, EscapeCharCase{'&', "&amp;"},
+                                           EscapeCharCase{'\'', "&apos;"}, EscapeCharCase{'<', "&lt;"},
+                                           EscapeCharCase{'>', "&gt;"}, EscapeCharCase{'a', ""},
+                                           EscapeCharCase{';', ""}, EscapeCharCase{'\0', ""},
+                                           EscapeCharCase{'\xE9', ""}));
 
 struct EscapeTextCase {
   const char* label;
@@ -139,14 +137,12 @@ TEST_P(EscapeTextTest, ReplacesEverySpecialCharacter) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, EscapeTextTest,
-    ::testing::Values(
-        EscapeTextCase{"empty", "", ""},
-        EscapeTextCase{"plain", "plain text", "plain text"},
-        EscapeTextCase{"all five", "\"&'<>", "&quot;&amp;&apos;&lt;&gt;"},
-        EscapeTextCase{"mixed", "a<b & c>\"d\"", "a&lt;b &amp; c&gt;&quot;d&quot;"},
-        EscapeTextCase{"already escaped", "&amp;", "&amp;amp;"},
-        EscapeTextCase{"high bytes pass", "caf\xE9 \xFF<", "caf\xE9 \xFF&lt;"},
-        EscapeTextCase{"control bytes pass", "\t\r\n", "\t\r\n"}),
+    ::testing::Values(EscapeTextCase{"empty", "", ""}, EscapeTextCase{"plain", "plain text", "plain text"},
+                      EscapeTextCase{"all five", "\"&'<>", "&quot;&amp;&apos;&lt;&gt;"},
+                      EscapeTextCase{"mixed", "a<b & c>\"d\"", "a&lt;b &amp; c&gt;&quot;d&quot;"},
+                      EscapeTextCase{"already escaped", "&amp;", "&amp;amp;"},
+                      EscapeTextCase{"high bytes pass", "caf\xE9 \xFF<", "caf\xE9 \xFF&lt;"},
+                      EscapeTextCase{"control bytes pass", "\t\r\n", "\t\r\n"}),
     [](const auto& info) { return RowName(info.param.label); });
 
 struct EscapeOneCase {
@@ -164,15 +160,13 @@ TEST_P(EscapeOneCharTest, ReplacesOnlyThatCharacter) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, EscapeOneCharTest,
-    ::testing::Values(
-        EscapeOneCase{"ampersand", "a&b<c&", '&', "a&amp;b<c&amp;"},
-        EscapeOneCase{"less than", "a&b<c<", '<', "a&b&lt;c&lt;"},
-        EscapeOneCase{"quote", "say \"hi\" 'x'", '"', "say &quot;hi&quot; 'x'"},
-        EscapeOneCase{"apostrophe", "it's", '\'', "it&apos;s"},
-        EscapeOneCase{"greater than", "a>b", '>', "a&gt;b"},
-        EscapeOneCase{"absent", "abc", '&', "abc"},
-        EscapeOneCase{"not special", "abc", 'b', "abc"},
-        EscapeOneCase{"empty", "", '<', ""}),
+    ::testing::Values(EscapeOneCase{"ampersand", "a&b<c&", '&', "a&amp;b<c&amp;"},
+                      EscapeOneCase{"less than", "a&b<c<", '<', "a&b&lt;c&lt;"},
+                      EscapeOneCase{"quote", "say \"hi\" 'x'", '"', "say &quot;hi&quot; 'x'"},
+                      EscapeOneCase{"apostrophe", "it's", '\'', "it&apos;s"},
+                      EscapeOneCase{"greater than", "a>b", '>', "a&gt;b"},
+                      EscapeOneCase{"absent", "abc", '&', "abc"},
+                      EscapeOneCase{"not special", "abc", 'b', "abc"}, EscapeOneCase{"empty", "", '<', ""}),
     [](const auto& info) { return RowName(info.param.label); });
 
 // --- hexadecimal, indentation ---
@@ -189,15 +183,12 @@ TEST_P(HexToIntTest, ReadsHexadecimal) { EXPECT_EQ(HexToInt(GetParam().text), Ge
 
 INSTANTIATE_TEST_SUITE_P(
     Values, HexToIntTest,
-    ::testing::Values(HexCase{"empty", "", 0}, HexCase{"zero", "0", 0},
-                      HexCase{"digit", "9", 9}, HexCase{"upper", "FF", 255},
-                      HexCase{"lower", "ff", 255}, HexCase{"mixed", "aB", 171},
-                      HexCase{"leading zeros", "0041", 65},
-                      HexCase{"code point", "10FFFF", 0x10FFFF},
+    ::testing::Values(HexCase{"empty", "", 0}, HexCase{"zero", "0", 0}, HexCase{"digit", "9", 9},
+                      HexCase{"upper", "FF", 255}, HexCase{"lower", "ff", 255}, HexCase{"mixed", "aB", 171},
+                      HexCase{"leading zeros", "0041", 65}, HexCase{"code point", "10FFFF", 0x10FFFF},
                       HexCase{"unchecked g", "g", 'g' - 48},
                       HexCase{"unchecked G then 1", "G1", ('G' - 48) * 16 + 1},
-                      HexCase{"unchecked space", " ", -16},
-                      HexCase{"wraps", "100000000", 0},
+                      HexCase{"unchecked space", " ", -16}, HexCase{"wraps", "100000000", 0},
                       HexCase{"all bits", "FFFFFFFF", -1}),
     [](const auto& info) { return RowName(info.param.label); });
 
@@ -231,16 +222,15 @@ TEST_P(CompareTest, ComparesBytesAndFoldsAsciiLettersOnly) {
   EXPECT_EQ(Sign(CompareText(c.b, c.a)), -c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pairs, CompareTest,
-    ::testing::Values(CompareCase{"equal", "abc", "abc", 0, 0},
-                      CompareCase{"case only", "DocType", "DOCTYPE", 1, 0},
-                      CompareCase{"prefix", "ab", "abc", -1, -1},
-                      CompareCase{"both empty", "", "", 0, 0},
-                      CompareCase{"latin1 not folded", "\xC9", "\xE9", -1, -1},
-                      CompareCase{"high byte above ascii", "\xE9", "z", 1, 1},
-                      CompareCase{"bracket between cases", "_", "a", -1, 1}),
-    [](const auto& info) { return RowName(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Pairs, CompareTest,
+                         ::testing::Values(CompareCase{"equal", "abc", "abc", 0, 0},
+                                           CompareCase{"case only", "DocType", "DOCTYPE", 1, 0},
+                                           CompareCase{"prefix", "ab", "abc", -1, -1},
+                                           CompareCase{"both empty", "", "", 0, 0},
+                                           CompareCase{"latin1 not folded", "\xC9", "\xE9", -1, -1},
+                                           CompareCase{"high byte above ascii", "\xE9", "z", 1, 1},
+                                           CompareCase{"bracket between cases", "_", "a", -1, 1}),
+                         [](const auto& info) { return RowName(info.param.label); });
 
 TEST(StringFunctionsTest, TrimRemovesBytesUpToSpace) {
   EXPECT_EQ(Trim(""), "");

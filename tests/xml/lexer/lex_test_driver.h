@@ -28,8 +28,7 @@ struct TProduced {
 
 class TTestAnalyzer : public TLexAnalyzer {
  public:
-  explicit TTestAnalyzer(std::string text, TScanner scanner = TScanner::Document,
-                         bool rootStarted = false)
+  explicit TTestAnalyzer(std::string text, TScanner scanner = TScanner::Document, bool rootStarted = false)
       : stream_(std::move(text)), scanner_(scanner) {
     Initialise();
     LoadStream(stream_);
@@ -40,9 +39,12 @@ class TTestAnalyzer : public TLexAnalyzer {
 
   void NextToken() override {
     switch (scanner_) {
-      case TScanner::Document: return ScanDocumentToken();
-      case TScanner::DTD: return ScanDTDToken();
-      case TScanner::ContentModel: return ScanContentModelToken();
+      case TScanner::Document:
+        return ScanDocumentToken();
+      case TScanner::DTD:
+        return ScanDTDToken();
+      case TScanner::ContentModel:
+        return ScanContentModelToken();
     }
   }
   void Produce(int kind, std::string_view text) override {
@@ -81,13 +83,20 @@ class TTestAnalyzer : public TLexAnalyzer {
 inline std::string Describe(const TSTEntry& token) {
   const std::string text(token.Text);
   switch (token.Code) {
-    case kTokName: return "name(" + text + ")";
-    case kTokLiteral: return "lit(" + text + ")";
-    case kTokText: return "text(" + text + ")";
-    case kTokNmtoken: return "nmtoken(" + text + ")";
-    case kTokEndOfInput: return "end";
-    case kTokUnknownMarkup: return "unknown(" + text + ")";
-    default: break;
+    case kTokName:
+      return "name(" + text + ")";
+    case kTokLiteral:
+      return "lit(" + text + ")";
+    case kTokText:
+      return "text(" + text + ")";
+    case kTokNmtoken:
+      return "nmtoken(" + text + ")";
+    case kTokEndOfInput:
+      return "end";
+    case kTokUnknownMarkup:
+      return "unknown(" + text + ")";
+    default:
+      break;
   }
   if (token.Code < 256) return "char(" + text + ")";
   return text;
@@ -136,8 +145,7 @@ inline std::size_t DriveScanner(std::string_view bytes) {
         lexer.ParseTextDecl();
       } else if (markup && token.Code == kTokCommentStart) {
         lexer.ParseComment();
-      } else if (markup && token.Code == kTokName &&
-                 (token.Text == "SYSTEM" || token.Text == "PUBLIC")) {
+      } else if (markup && token.Code == kTokName && (token.Text == "SYSTEM" || token.Text == "PUBLIC")) {
         lexer.ParseExternalID();
       } else {
         lexer.NextToken();

@@ -39,8 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SymTabTest, StartsWithTheKeywordsInOrder) {
   TSymTab table;
   EXPECT_EQ(table.Count(), 29u);
-  for (const auto& [text, code] : {std::pair{"<", 261}, {"<!NOTATION", 276}, {"<![", 267},
-                                   {"#FIXED", 275}, {"%", 37}, {",", 44}}) {
+  for (const auto& [text, code] :
+       {std::pair{"<", 261}, {"<!NOTATION", 276}, {"<![", 267}, {"#FIXED", 275}, {"%", 37}, {",", 44}}) {
     const THandle handle = table.Lookup(text);
     ASSERT_NE(handle, kNoHandle) << text;
     EXPECT_EQ(table.Entry(handle).Code, code) << text;
@@ -103,8 +103,7 @@ TEST(SymTabTest, MarkupEntryAnswersAsTheLookup) {
   };
   table.Insert("zz", kTokName);
   for (int round = 0; round < 2; ++round) {
-    for (const std::string_view text :
-         {"<", "</", "]]>", "=", "q", "Q", "zz", "<!DOCTYPE", "<!doctype"}) {
+    for (const std::string_view text : {"<", "</", "]]>", "=", "q", "Q", "zz", "<!DOCTYPE", "<!doctype"}) {
       EXPECT_TRUE(same(text)) << text << " round " << round;
     }
     if (round == 0) {

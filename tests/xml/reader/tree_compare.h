@@ -63,8 +63,7 @@ inline constexpr TKnownDifference kWriterFormDifferences[] = {
      "indent it was given. Nothing is added next to character data, and the reader keeps no "
      "whitespace-only text, so the tree does not change."},
     {"attributes", "' name = \"value\"', always between double quotes."},
-    {"empty-elements",
-     "An element without content is written \"<a/>\", however the source wrote it."},
+    {"empty-elements", "An element without content is written \"<a/>\", however the source wrote it."},
     {"references",
      "Text and attribute values are stored expanded, so entity and character references come "
      "back as the characters they stood for; only &amp;, &lt; and (in attributes) &quot; are "
@@ -143,19 +142,17 @@ class TTreeComparer {
   bool Differ(const std::vector<std::string>& path, const std::string& what, std::string_view x,
               std::string_view y) {
     if (difference_.empty())
-      difference_ = Where(path) + ": " + what + " \"" + std::string(x) + "\" became \"" +
-                    std::string(y) + "\"";
+      difference_ =
+          Where(path) + ": " + what + " \"" + std::string(x) + "\" became \"" + std::string(y) + "\"";
     return false;
   }
 
-  bool SameAttributes(const TIcContainer& a, const TIcContainer& b,
-                      const std::vector<std::string>& path) {
+  bool SameAttributes(const TIcContainer& a, const TIcContainer& b, const std::vector<std::string>& path) {
     const TIcXMLAttr* x = a.firstAttribute();
     const TIcXMLAttr* y = b.firstAttribute();
     for (; x && y; x = static_cast<const TIcXMLAttr*>(x->NextSameType()),
                    y = static_cast<const TIcXMLAttr*>(y->NextSameType())) {
-      if (x->nodeName() != y->nodeName())
-        return Differ(path, "attribute", x->nodeName(), y->nodeName());
+      if (x->nodeName() != y->nodeName()) return Differ(path, "attribute", x->nodeName(), y->nodeName());
       const TAttrType type = y->DeclaredType();
       if (FoldAttributeValue(x->nodeValue(), type) != FoldAttributeValue(y->nodeValue(), type))
         return Differ(path, "value of @" + x->nodeName(), x->nodeValue(), y->nodeValue());
@@ -178,8 +175,7 @@ class TTreeComparer {
       TFrame& frame = frames.back();
       if (frame.next >= frame.a.size() || frame.next >= frame.b.size()) {
         if (frame.a.size() != frame.b.size()) {
-          Differ(path, "number of children", std::to_string(frame.a.size()),
-                 std::to_string(frame.b.size()));
+          Differ(path, "number of children", std::to_string(frame.a.size()), std::to_string(frame.b.size()));
           return;
         }
         frames.pop_back();
@@ -238,10 +234,8 @@ class TTreeComparer {
   void CompareDocumentType(const TIcDocumentType& a, const TIcDocumentType& b) {
     const std::vector<std::string> path{"!DOCTYPE"};
     if (a.nodeName() != b.nodeName()) return void(Differ(path, "name", a.nodeName(), b.nodeName()));
-    if (a.publicId() != b.publicId())
-      return void(Differ(path, "public id", a.publicId(), b.publicId()));
-    if (a.systemId() != b.systemId())
-      return void(Differ(path, "system id", a.systemId(), b.systemId()));
+    if (a.publicId() != b.publicId()) return void(Differ(path, "public id", a.publicId(), b.publicId()));
+    if (a.systemId() != b.systemId()) return void(Differ(path, "system id", a.systemId(), b.systemId()));
     if (!a.publicId().empty() || !a.systemId().empty()) return;  // external-subset-declarations
     const TIcXMLNode* x = a.declarations().firstNode();
     const TIcXMLNode* y = b.declarations().firstNode();
@@ -249,25 +243,22 @@ class TTreeComparer {
     for (; x && y; x = x->nextSibling(), y = y->nextSibling(), ++index) {
       if (!SameDeclaration(*x, *y, path, std::to_string(index))) return;
     }
-    if (x || y)
-      Differ(path, "declaration", x ? x->nodeName() : "(none)", y ? y->nodeName() : "(none)");
+    if (x || y) Differ(path, "declaration", x ? x->nodeName() : "(none)", y ? y->nodeName() : "(none)");
   }
 
-  bool SameModel(const TIcContentModel* x, const TIcContentModel* y,
-                 const std::vector<std::string>& path) {
+  bool SameModel(const TIcContentModel* x, const TIcContentModel* y, const std::vector<std::string>& path) {
     if (!x || !y) {
       if (x == y) return true;
       return Differ(path, "content model", x ? "some" : "none", y ? "some" : "none");
     }
-    if (x->nodeName() != y->nodeName() || x->kind() != y->kind() ||
-        x->occurrence() != y->occurrence() ||
+    if (x->nodeName() != y->nodeName() || x->kind() != y->kind() || x->occurrence() != y->occurrence() ||
         (x->particles().length() > 1 && x->separator() != y->separator()))
       return Differ(path, "content particle", x->nodeName(), y->nodeName());
     const TIcXMLNode* px = x->particles().firstNode();
     const TIcXMLNode* py = y->particles().firstNode();
     for (; px && py; px = px->nextSibling(), py = py->nextSibling()) {
-      if (!SameModel(dynamic_cast<const TIcContentModel*>(px),
-                     dynamic_cast<const TIcContentModel*>(py), path))
+      if (!SameModel(dynamic_cast<const TIcContentModel*>(px), dynamic_cast<const TIcContentModel*>(py),
+                     path))
         return false;
     }
     if (px || py) return Differ(path, "number of particles", px ? "more" : "", py ? "more" : "");
@@ -278,13 +269,11 @@ class TTreeComparer {
                        const std::string& step) {
     path.push_back(step);
     if (x.nodeType() != y.nodeType())
-      return Differ(path, "declaration type", std::to_string(x.nodeType()),
-                    std::to_string(y.nodeType()));
+      return Differ(path, "declaration type", std::to_string(x.nodeType()), std::to_string(y.nodeType()));
     if (x.nodeName() != y.nodeName()) return Differ(path, "name", x.nodeName(), y.nodeName());
     path.back() += " " + x.nodeName();
     if (const auto* ex = dynamic_cast<const TIcElementDecl*>(&x)) {
-      return SameModel(ex->contentModel(), static_cast<const TIcElementDecl&>(y).contentModel(),
-                       path);
+      return SameModel(ex->contentModel(), static_cast<const TIcElementDecl&>(y).contentModel(), path);
     }
     if (const auto* lx = dynamic_cast<const TIcAttListDecl*>(&x)) {
       const auto& ly = static_cast<const TIcAttListDecl&>(y);
@@ -298,8 +287,7 @@ class TTreeComparer {
           return Differ(path, "attribute definition", ax.nodeName(), ay.nodeName());
         if (ax.defaultValue() != ay.defaultValue())
           return Differ(path, "default of " + ax.nodeName(), ax.defaultValue(), ay.defaultValue());
-        if (!SameValues(ax.values(), ay.values()))
-          return Differ(path, "values of " + ax.nodeName(), "", "");
+        if (!SameValues(ax.values(), ay.values())) return Differ(path, "values of " + ax.nodeName(), "", "");
       }
       if (dx || dy) return Differ(path, "number of definitions", "", "");
       return true;
@@ -314,8 +302,7 @@ class TTreeComparer {
                       ny.publicId() + " " + ny.systemId());
       const auto* gx = dynamic_cast<const TIcGEntityDecl*>(nx);
       const auto* gy = dynamic_cast<const TIcGEntityDecl*>(&ny);
-      if (gx && gy && (gx->IsUnparsed() != gy->IsUnparsed() ||
-                       gx->notationName() != gy->notationName()))
+      if (gx && gy && (gx->IsUnparsed() != gy->IsUnparsed() || gx->notationName() != gy->notationName()))
         return Differ(path, "notation", gx->notationName(), gy->notationName());
       if (nx->IsInternal() && nx->nodeValue() != ny.nodeValue())
         return Differ(path, "value", nx->nodeValue(), ny.nodeValue());

@@ -40,8 +40,8 @@ TEST_P(UrlDefinitionFileTest, EntriesAreReadWithTheDefaultProperties) {
   EXPECT_EQ(root->nodeName(), "definitions");
   std::vector<std::string> entries;
   for (TIcXMLElement* e = firstChildElement(root); e; e = nextSiblingElement(e)) {
-    entries.push_back(e->nodeName() + "|" + e->getAttribute("ID") + "|" + e->getAttribute("url") +
-                      "|" + e->getAttribute("hint"));
+    entries.push_back(e->nodeName() + "|" + e->getAttribute("ID") + "|" + e->getAttribute("url") + "|" +
+                      e->getAttribute("hint"));
   }
   EXPECT_EQ(entries, (std::vector<std::string>{
                          "definition|intro|media/intro.avi|Introduction video",

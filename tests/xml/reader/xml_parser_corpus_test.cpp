@@ -31,8 +31,7 @@ TEST(XmlParserCorpusTest, EveryKeptInputRunsThrough) {
       std::string input = file.bytes;
       if (!input.empty()) input[0] = static_cast<char>(control);
       difference.clear();
-      EXPECT_NO_THROW(test::DriveParser(input, &difference))
-          << file.name << " with options " << control;
+      EXPECT_NO_THROW(test::DriveParser(input, &difference)) << file.name << " with options " << control;
       EXPECT_EQ(difference, "") << file.name << " with options " << control;
     }
   }

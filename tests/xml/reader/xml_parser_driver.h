@@ -33,8 +33,7 @@ class TOneTextFiles final : public platform::Files {
   bool regular = true;
 
   PathStyle Style() const override { return PathStyle::Posix; }
-  std::unique_ptr<platform::File> Open(const std::string&, platform::FileAccess access,
-                                       platform::FileShare,
+  std::unique_ptr<platform::File> Open(const std::string&, platform::FileAccess access, platform::FileShare,
                                        platform::FileDisposition disposition) override {
     if (!content_ || access != platform::FileAccess::Read ||
         disposition != platform::FileDisposition::OpenExisting)
@@ -107,8 +106,8 @@ inline std::string RoundTripDifference(TIcXMLDocument& document, platform::Files
     TXMLStringStream stream(written);
     parser.ParseStream(stream, copy);
   } catch (const EIcXMLParserError& error) {
-    return "the written text is refused at line " + std::to_string(error.Line()) + ": " +
-           error.Message() + "\n" + written;
+    return "the written text is refused at line " + std::to_string(error.Line()) + ": " + error.Message() +
+           "\n" + written;
   } catch (const EIcDOMException& error) {
     return std::string("the written text is refused: ") + error.what() + "\n" + written;
   }
@@ -120,11 +119,11 @@ inline std::string RoundTripDifference(TIcXMLDocument& document, platform::Files
 inline constexpr std::string_view kExternalTextMark = "\n--external--\n";
 
 // The first byte chooses: bit 0 StandardXML, bit 1 the external-entity mode, bit 2 no
-// validation, bit 3 entity text parsed through ParseEntityText, bit 4 FormatedOutput off. The rest is the document, up
-// to kExternalTextMark; what follows the mark is the text of every local file it names (with
-// no mark, no file exists). Only EIcXMLParserError and EIcDOMException may end a run; returns
-// whether the parse succeeded. With roundTrip, a document that was read (valid or not) is also
-// written and read back, and roundTrip receives RoundTripDifference's answer.
+// validation, bit 3 entity text parsed through ParseEntityText, bit 4 FormatedOutput off. The rest is the
+// document, up to kExternalTextMark; what follows the mark is the text of every local file it names (with no
+// mark, no file exists). Only EIcXMLParserError and EIcDOMException may end a run; returns whether the parse
+// succeeded. With roundTrip, a document that was read (valid or not) is also written and read back, and
+// roundTrip receives RoundTripDifference's answer.
 inline bool DriveParser(std::string_view bytes, std::string* roundTrip = nullptr) {
   if (bytes.empty()) return false;
   const auto control = static_cast<unsigned char>(bytes[0]);

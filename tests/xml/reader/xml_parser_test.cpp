@@ -49,8 +49,7 @@ TEST_P(ParserBuildTest, BuildsTheTree) {
 }
 
 const BuildCase kBuildCases[] = {
-    {"white_space_between_elements_makes_no_text", "<a>\n  <b/>\n\t<c></c>\n</a>", false,
-     "a(b,c)"},
+    {"white_space_between_elements_makes_no_text", "<a>\n  <b/>\n\t<c></c>\n</a>", false, "a(b,c)"},
     {"text_keeps_its_blanks", "<a> x </a>", false, "a(\" x \")"},
     {"predefined_entity_resolves", "<a>&amp;</a>", false, "a(\"&\")"},
     {"predefined_names_are_case_sensitive", "<a>&AMP;</a>", false, "a(\"&AMP;\")"},
@@ -61,8 +60,7 @@ const BuildCase kBuildCases[] = {
     {"stray_end_tag_after_the_root_is_not_read", "<a></a></a>", false, "a"},
     {"anything_after_the_root_and_a_line_break_is_not_read", "<a/>\n<b><<<", false, "a"},
     {"last_repeated_attribute_wins", "<a x=\"1\" y='2' x=\"3\"/>", false, "a[x=3,y=2]"},
-    {"repeated_attribute_in_another_case_replaces_the_value", "<a X=\"1\" x=\"2\"/>", false,
-     "a[X=2]"},
+    {"repeated_attribute_in_another_case_replaces_the_value", "<a X=\"1\" x=\"2\"/>", false, "a[X=2]"},
     {"attribute_references_and_blanks", "<a v=\"1&amp;2\tb&#65;\"/>", false, "a[v=1&2 bA]"},
     {"cdata_kept_as_written", "<a><![CDATA[<x>&amp;]]></a>", false, "a(cdata\"<x>&amp;\")"},
     {"comments_and_pis_in_prolog_content_and_after_the_root",
@@ -72,14 +70,11 @@ const BuildCase kBuildCases[] = {
      "<a/>\r\n   <!--c-->\r\n   <?t d?>\r\n", false, "a,<!--c-->,<?t d?>"},
     {"text_after_the_root_ends_the_reading_of_what_follows", "<a/>\n x <?t d?>", false, "a"},
     {"end_tag_with_name_under_standard_xml", "<a><b/></a>", true, "a(b)"},
-    {"mixed_content_in_order", "<p>one<b>two</b>three</p>", false,
-     "p(\"one\",b(\"two\"),\"three\")"},
+    {"mixed_content_in_order", "<p>one<b>two</b>three</p>", false, "p(\"one\",b(\"two\"),\"three\")"},
     {"keywords_in_any_case", "<?XML version='1.0'?><!doctype a><a/>", false, "!a,a"},
     // Editors save files with a UTF-8 byte-order mark; only the mark at the very start goes.
-    {"utf8_byte_order_mark_before_the_declaration", "\xEF\xBB\xBF<?xml version=\"1.0\"?><a/>",
-     true, "a"},
-    {"utf8_byte_order_mark_before_the_root", "\xEF\xBB\xBF<a>\xEF\xBB\xBF</a>", false,
-     "a(\"\xEF\xBB\xBF\")"},
+    {"utf8_byte_order_mark_before_the_declaration", "\xEF\xBB\xBF<?xml version=\"1.0\"?><a/>", true, "a"},
+    {"utf8_byte_order_mark_before_the_root", "\xEF\xBB\xBF<a>\xEF\xBB\xBF</a>", false, "a(\"\xEF\xBB\xBF\")"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, ParserBuildTest, ::testing::ValuesIn(kBuildCases),
@@ -91,8 +86,7 @@ TEST(ParserDeclarationTest, PairsGoToTheDocumentAndEncodingThroughSetEncoding) {
   TIcXMLParser parser;
   std::unique_ptr<TIcXMLDocument> document;
   ASSERT_TRUE(ParseText(
-      parser, "<?xml version=\"1.0\" Encoding=\"latin1\" standalone=\"yes\" any=\"v\"?><a/>",
-      document));
+      parser, "<?xml version=\"1.0\" Encoding=\"latin1\" standalone=\"yes\" any=\"v\"?><a/>", document));
   EXPECT_EQ(document->version(), "1.0");
   EXPECT_EQ(document->getAttribute("encoding"), "latin1");
   EXPECT_TRUE(document->standalone());
@@ -103,8 +97,7 @@ TEST(ParserDeclarationTest, StandardXmlTakesEncodingAndStandaloneInOrder) {
   TIcXMLParser parser;
   parser.SetStandardXML(true);
   std::unique_ptr<TIcXMLDocument> document;
-  ASSERT_TRUE(ParseText(
-      parser, "<?xml version='1.0' encoding='UTF-8' standalone='NO'?><a/>", document));
+  ASSERT_TRUE(ParseText(parser, "<?xml version='1.0' encoding='UTF-8' standalone='NO'?><a/>", document));
   EXPECT_EQ(document->getAttribute("encoding"), "UTF-8");
   EXPECT_FALSE(document->standalone());
 }
@@ -128,8 +121,8 @@ TEST_P(ParserErrorTest, RaisesAtTheLine) {
   parser.SetSourceName("book.xml");
   std::unique_ptr<TIcXMLDocument> document;
   const std::string file = c.line == 0 ? "" : "book.xml";
-  EXPECT_TRUE(test::RaisesParserError([&] { ParseText(parser, c.input, document); }, c.message,
-                                      c.line, file));
+  EXPECT_TRUE(
+      test::RaisesParserError([&] { ParseText(parser, c.input, document); }, c.message, c.line, file));
 }
 
 const ErrorCase kErrorCases[] = {
@@ -140,12 +133,11 @@ const ErrorCase kErrorCases[] = {
     {"nameless_end_tag_under_standard_xml", "<a>x</>", true, "Illegal occurence of \">\"", 1},
     {"version_1_1", "<?xml version=\"1.1\"?><a/>", false,
      "Version declaration: version \"1.1\" is not supported.", 1},
-    {"blank_version", "<?xml version=\"  \"?><a/>", false,
-     "Version declaration: version number required", 1},
+    {"blank_version", "<?xml version=\"  \"?><a/>", false, "Version declaration: version number required", 1},
     {"declaration_without_version", "<?xml encoding=\"x\"?><a/>", false,
      "XML declaration: version declaration required", 1},
-    {"declaration_without_anything", "<?xml ?><a/>", false,
-     "XML declaration: version declaration required", 1},
+    {"declaration_without_anything", "<?xml ?><a/>", false, "XML declaration: version declaration required",
+     1},
     {"standalone_neither_yes_nor_no", "<?xml version=\"1.0\"\n standalone=\"maybe\"?><a/>", true,
      "Standalone declaration: incorrect attribute value", 2},
     {"extra_pair_under_standard_xml", "<?xml version=\"1.0\" foo=\"bar\"?><a/>", true,
@@ -163,17 +155,14 @@ const ErrorCase kErrorCases[] = {
     {"name_without_value", "<a b>", false, "Illegal occurence of \">\"", 1},
     {"value_without_quotes", "<a b=c/>", false, "Attribute value required or incorrect", 1},
     {"stray_equals_in_start_tag", "<a b='1' =>", false, "Illegal occurence of \"=\"", 1},
-    {"start_tag_not_closed_by_a_tag_end", "<a b='1' <c/>", false, "Illegal occurence of \"<\"",
-     1},
+    {"start_tag_not_closed_by_a_tag_end", "<a b='1' <c/>", false, "Illegal occurence of \"<\"", 1},
     {"doctype_without_name", "<!DOCTYPE >\n<a/>", false, "Illegal occurence of \">\"", 1},
     {"doctype_with_unknown_identifier_keyword", "<!DOCTYPE a LOCAL 'x'><a/>", false,
      "Illegal occurence of \"LOCAL\".", 1},
-    {"lone_ampersand_in_text", "<a>\nx & y</a>", false,
-     "Illegal character in the text value '&&'.", 2},
-    {"less_than_in_attribute_value", "<a b=\"<\"/>", false,
-     "Illegal character in the attribute value '<'.", 0},
-    {"error_in_an_entity_value_reports_the_subset_line",
-     "<!DOCTYPE a [\n\n<!ENTITY e \"x&\">\n]><a/>", false,
+    {"lone_ampersand_in_text", "<a>\nx & y</a>", false, "Illegal character in the text value '&&'.", 2},
+    {"less_than_in_attribute_value", "<a b=\"<\"/>", false, "Illegal character in the attribute value '<'.",
+     0},
+    {"error_in_an_entity_value_reports_the_subset_line", "<!DOCTYPE a [\n\n<!ENTITY e \"x&\">\n]><a/>", false,
      "Illegal character in the entity value '&&' or '%'.", 3},
     {"conditional_section_in_internal_subset", "<!DOCTYPE a [\n<![IGNORE[x]]>]><a/>", false,
      "Illegal occurence of \"<![\"", 2},
@@ -225,13 +214,12 @@ TEST(ParserNestingTest, TheDeepestAllowedNestingIsRead) {
 
 TEST(ParserNestingTest, OneLevelMoreFailsWithItsOwnMessage) {
   EXPECT_EQ(FormatMessage(TXMLMessage::ElementNestingTooDeep, "e"),
-            "Element \"e\" is nested more than " + std::to_string(kMaxElementNestingDepth) +
-                " levels deep.");
+            "Element \"e\" is nested more than " + std::to_string(kMaxElementNestingDepth) + " levels deep.");
   TIcXMLParser parser;
   std::unique_ptr<TIcXMLDocument> document;
-  EXPECT_TRUE(test::RaisesParserError(
-      [&] { ParseText(parser, "<x>\n" + Nested(kMaxElementNestingDepth), document); },
-      "Element \"e\" is nested more than 10000 levels deep.", 2));
+  EXPECT_TRUE(
+      test::RaisesParserError([&] { ParseText(parser, "<x>\n" + Nested(kMaxElementNestingDepth), document); },
+                              "Element \"e\" is nested more than 10000 levels deep.", 2));
 }
 
 TEST(ParserNestingTest, AMillionOpenElementsFailCleanly) {
@@ -308,8 +296,8 @@ TEST(ParserEntityTest, EntityValueIsStoredWithCharacterReferencesOnly) {
 TEST(ParserEntityTest, EntityMarkupBecomesElementsOfTheParent) {
   TIcXMLParser parser;
   std::unique_ptr<TIcXMLDocument> document;
-  ASSERT_TRUE(ParseText(
-      parser, "<!DOCTYPE a [<!ENTITY e \"lead <b k='v'>bold</b> tail\">]><a>x&e;y</a>", document));
+  ASSERT_TRUE(
+      ParseText(parser, "<!DOCTYPE a [<!ENTITY e \"lead <b k='v'>bold</b> tail\">]><a>x&e;y</a>", document));
   // The text keeps what surrounds the reference; the entity's nodes follow it.
   EXPECT_EQ(Dump(*document), "!a,a(\"xy\",\"lead \",b[k=v](\"bold\"),\" tail\")");
 }
@@ -317,9 +305,8 @@ TEST(ParserEntityTest, EntityMarkupBecomesElementsOfTheParent) {
 TEST(ParserEntityTest, EntityMarkupUsedAgainGivesTheSameNodesOwnedByTheDocument) {
   TIcXMLParser parser;
   std::unique_ptr<TIcXMLDocument> document;
-  ASSERT_TRUE(ParseText(
-      parser, "<!DOCTYPE a [<!ENTITY e \"<b k='v'>t<i/></b>\">]><a>&e;<c>&e;</c>&e;</a>",
-      document));
+  ASSERT_TRUE(ParseText(parser, "<!DOCTYPE a [<!ENTITY e \"<b k='v'>t<i/></b>\">]><a>&e;<c>&e;</c>&e;</a>",
+                        document));
   EXPECT_EQ(Dump(*document), "!a,a(b[k=v](\"t\",i),c(b[k=v](\"t\",i)),b[k=v](\"t\",i))");
   TIcXMLElement* last = document->documentElement()->firstChildElement();
   while (last->nextSiblingElement()) last = last->nextSiblingElement();
@@ -333,9 +320,7 @@ TEST(ParserEntityTest, MalformedEntityMarkupRaisesAtTheLineOfTheEntityText) {
   parser.SetSourceName("book.xml");
   std::unique_ptr<TIcXMLDocument> document;
   EXPECT_TRUE(test::RaisesParserError(
-      [&] {
-        ParseText(parser, "<!DOCTYPE a [<!ENTITY e \"<b></c>\">]>\n<a>&e;</a>", document);
-      },
+      [&] { ParseText(parser, "<!DOCTYPE a [<!ENTITY e \"<b></c>\">]>\n<a>&e;</a>", document); },
       "Start-tag name \"b\" does not match end-tag name \"c\"", 1, ""));
 }
 
@@ -357,20 +342,17 @@ TEST_P(ParseEntityTextTest, ReadsTheContentUnderRoot) {
     EXPECT_EQ(Dump(document), c.tree);
     EXPECT_EQ(document.AssignedParser(), &parser);
   } else {
-    EXPECT_TRUE(test::RaisesParserError([&] { parser.ParseEntityText(c.text, document); },
-                                        c.message, 1, ""));
+    EXPECT_TRUE(test::RaisesParserError([&] { parser.ParseEntityText(c.text, document); }, c.message, 1, ""));
   }
 }
 
 const EntityTextCase kEntityTextCases[] = {
     {"text_before_and_after_markup", "x <b>y</b> z", "_root(\"x \",b(\"y\"),\" z\")", ""},
-    {"text_declaration_first", "<?xml version='1.0' encoding='UTF-8'?>t<b/>",
-     "_root(\"t\",b)", ""},
+    {"text_declaration_first", "<?xml version='1.0' encoding='UTF-8'?>t<b/>", "_root(\"t\",b)", ""},
     {"text_only", "plain", "_root(\"plain\")", ""},
     {"end_tag_without_start", "a</b>c", "", "Illegal occurence of \"</\""},
     {"unclosed_element", "<b>text", "", "Unexpected end of file."},
-    {"text_declaration_without_encoding", "<?xml version='1.0'?><b/>", "",
-     "Encoding declaration required"},
+    {"text_declaration_without_encoding", "<?xml version='1.0'?><b/>", "", "Encoding declaration required"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, ParseEntityTextTest, ::testing::ValuesIn(kEntityTextCases),
@@ -384,8 +366,7 @@ TEST(ParserExternalSubsetTest, ExternalDeclarationsComeFirstAndWin) {
   TIcXMLParser parser;
   std::unique_ptr<TIcXMLDocument> document;
   ASSERT_TRUE(ParseText(
-      parser, "<!DOCTYPE a SYSTEM \"" + dtd + "\" [<!ENTITY who \"internal\">]><a>&who;</a>",
-      document));
+      parser, "<!DOCTYPE a SYSTEM \"" + dtd + "\" [<!ENTITY who \"internal\">]><a>&who;</a>", document));
   EXPECT_EQ(Dump(*document), "!a,a(\"external\")");
   EXPECT_EQ(document->doctype()->systemId(), dtd);
 }
@@ -421,8 +402,7 @@ TEST(ParserExternalSubsetTest, ASubsetThatIsNoRegularFileEndsTheParse) {
 TEST(ParserExternalSubsetTest, AMissingSubsetIsOfferedToTheHandler) {
   TIcXMLParser parser;
   std::vector<std::string> missing;
-  parser.SetOnFileNotFound(
-      [&](TIcExternalNode&, const std::string& name) { missing.push_back(name); });
+  parser.SetOnFileNotFound([&](TIcExternalNode&, const std::string& name) { missing.push_back(name); });
   std::unique_ptr<TIcXMLDocument> document;
   ASSERT_TRUE(ParseText(parser, "<!DOCTYPE a PUBLIC \"-//x\" \"no-such.dtd\"><a/>", document));
   EXPECT_EQ(missing, std::vector<std::string>{"no-such.dtd"});
@@ -462,8 +442,7 @@ TEST(ParserLifeTest, ParseFileNamesTheFileInErrors) {
   TIcXMLParser parser;
   std::unique_ptr<TIcXMLDocument> document;
   EXPECT_TRUE(test::RaisesParserError([&] { parser.ParseFile(path, document); },
-                                      "Start-tag name \"a\" does not match end-tag name \"b\"", 2,
-                                      path));
+                                      "Start-tag name \"a\" does not match end-tag name \"b\"", 2, path));
 }
 
 TEST(ParserLifeTest, AMissingFileRaisesTheStreamError) {
@@ -521,8 +500,7 @@ const VersionCase kVersionCases[] = {
     {"empty", "", "[XML]: The document does not have a proper version declaration."},
     {"blank", "  ", "[XML]: The document does not have a proper version declaration."},
     {"other", "1.1", "[XML]: Unsupported version number \"1.1\"."},
-    {"blanks_around_1_0_then_no_document_type", " 1.0 ",
-     "[XML]: Document type declaration not found."},
+    {"blanks_around_1_0_then_no_document_type", " 1.0 ", "[XML]: Document type declaration not found."},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, ParserValidateVersionTest, ::testing::ValuesIn(kVersionCases),

@@ -59,14 +59,24 @@ inline std::string Dump(const TIcContainer& container) {
         frames.push_back({element.firstChild(), true});
         break;
       }
-      case NodeType::Text: out += "\"" + node->nodeValue() + "\""; break;
-      case NodeType::CData: out += "cdata\"" + node->nodeValue() + "\""; break;
-      case NodeType::Comment: out += "<!--" + node->nodeValue() + "-->"; break;
+      case NodeType::Text:
+        out += "\"" + node->nodeValue() + "\"";
+        break;
+      case NodeType::CData:
+        out += "cdata\"" + node->nodeValue() + "\"";
+        break;
+      case NodeType::Comment:
+        out += "<!--" + node->nodeValue() + "-->";
+        break;
       case NodeType::ProcessingInstruction:
         out += "<?" + node->nodeName() + " " + node->nodeValue() + "?>";
         break;
-      case NodeType::DocumentType: out += "!" + node->nodeName(); break;
-      default: out += "?" + std::to_string(node->nodeType()); break;
+      case NodeType::DocumentType:
+        out += "!" + node->nodeName();
+        break;
+      default:
+        out += "?" + std::to_string(node->nodeType());
+        break;
     }
   }
   return out;

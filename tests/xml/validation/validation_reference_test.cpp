@@ -51,9 +51,7 @@ class ReferenceValidator {
   }
 
  private:
-  void Add(std::string message, const TIcXMLNode* node) {
-    findings_.push_back({std::move(message), node});
-  }
+  void Add(std::string message, const TIcXMLNode* node) { findings_.push_back({std::move(message), node}); }
 
   void CheckDocumentType(const TIcXMLElement& root) {
     if (doctype_.nodeName() != root.nodeName()) {
@@ -187,13 +185,19 @@ class ReferenceValidator {
         bool first = true;
         for (const std::string& id : ids_) {
           if (id != value) continue;
-          if (first) first = false; else add(MessageText(M::IdRepeated));
+          if (first)
+            first = false;
+          else
+            add(MessageText(M::IdRepeated));
         }
         bool firstId = true;
         for (TIcXMLAttr* a = static_cast<TIcXMLElement*>(element)->firstAttribute(); a;
              a = static_cast<TIcXMLAttr*>(a->NextSameType())) {
           if (a->DeclaredType() != TAttrType::ID) continue;
-          if (firstId) firstId = false; else Add(FillMessage(M::SecondIdAttribute, {element->nodeName()}), element);
+          if (firstId)
+            firstId = false;
+          else
+            Add(FillMessage(M::SecondIdAttribute, {element->nodeName()}), element);
         }
         if (definition.defaultKind() != TDefaultKind::Implied &&
             definition.defaultKind() != TDefaultKind::Required)
@@ -226,8 +230,7 @@ class ReferenceValidator {
         break;
       case TAttrType::NOTATION:
       case TAttrType::Enumeration:
-        if (!definition.values() || !definition.values()->Contains(value))
-          add(MessageText(M::NotEnumerated));
+        if (!definition.values() || !definition.values()->Contains(value)) add(MessageText(M::NotEnumerated));
         break;
       case TAttrType::CDATA:
         break;
@@ -247,8 +250,8 @@ class DocumentGenerator {
   explicit DocumentGenerator(std::uint32_t seed) : random_(seed) {}
 
   std::string Next() {
-    std::string text = Pick({"", "<?xml version='1.0' standalone='yes'?>",
-                             "<?xml version='1.0' standalone='no'?>"});
+    std::string text =
+        Pick({"", "<?xml version='1.0' standalone='yes'?>", "<?xml version='1.0' standalone='no'?>"});
     const std::string rootName = Pick(kNames);
     text += "<!DOCTYPE " + (Chance(4) ? Pick(kNames) : rootName) + " [";
     text += "<!NOTATION gif SYSTEM 'g'>";
@@ -258,8 +261,8 @@ class DocumentGenerator {
     if (Chance(3)) text += "<!ENTITY ext SYSTEM 'http://example.invalid/e'>";
     for (int i = Below(12); i > 0; --i) {
       text += "<!ELEMENT " + Pick(kNames) + " " +
-              Pick({"EMPTY", "ANY", "(#PCDATA)", "(#PCDATA|a|c)*", "(#PCDATA|B|d)*", "(a|b)*",
-                    "(a,b?)", "(c*,d)+", "((a|b),c?)*", "(a?)*", "(d|c|b|a)"}) +
+              Pick({"EMPTY", "ANY", "(#PCDATA)", "(#PCDATA|a|c)*", "(#PCDATA|B|d)*", "(a|b)*", "(a,b?)",
+                    "(c*,d)+", "((a|b),c?)*", "(a?)*", "(d|c|b|a)"}) +
               ">";
     }
     for (int i = Below(8); i > 0; --i) {
@@ -267,10 +270,9 @@ class DocumentGenerator {
       for (int j = 1 + Below(4); j > 0; --j) {
         text += " " + Pick({"id ID #IMPLIED", "id ID #IMPLIED", "Id ID #REQUIRED", "key ID #FIXED 'x'",
                             "ref IDREF #IMPLIED", "refs IDREFS #IMPLIED", "ent ENTITY #IMPLIED",
-                            "ents ENTITIES #IMPLIED", "tok NMTOKEN #IMPLIED",
-                            "toks NMTOKENS #IMPLIED", "kind (big|small) 'big'",
-                            "fmt NOTATION (gif|svg) #IMPLIED", "fix CDATA #FIXED 'f'",
-                            "req CDATA #REQUIRED", "note CDATA #IMPLIED"});
+                            "ents ENTITIES #IMPLIED", "tok NMTOKEN #IMPLIED", "toks NMTOKENS #IMPLIED",
+                            "kind (big|small) 'big'", "fmt NOTATION (gif|svg) #IMPLIED",
+                            "fix CDATA #FIXED 'f'", "req CDATA #REQUIRED", "note CDATA #IMPLIED"});
       }
       text += ">";
     }
@@ -301,11 +303,21 @@ class DocumentGenerator {
     text += ">";
     for (int i = Below(7); i > 0; --i) {
       switch (Below(8)) {
-        case 0: text += "text"; break;
-        case 1: text += "<?pi data?>"; break;
-        case 2: text += "<!-- c -->"; break;
-        case 3: text += "<![CDATA[x]]>"; break;
-        default: Element(text, Pick(kNames), depth + 1); break;
+        case 0:
+          text += "text";
+          break;
+        case 1:
+          text += "<?pi data?>";
+          break;
+        case 2:
+          text += "<!-- c -->";
+          break;
+        case 3:
+          text += "<![CDATA[x]]>";
+          break;
+        default:
+          Element(text, Pick(kNames), depth + 1);
+          break;
       }
     }
     text += "</" + name + ">";
@@ -355,8 +367,7 @@ TEST(ValidationReferenceTest, IndexedChecksReportWhatTheWalksReport) {
       ASSERT_EQ(indexed[f].node, walked[f].node) << "finding " << f << " of " << text;
     }
     if (!walked.empty()) ++documentsWithFindings;
-    for (const Finding& f : walked)
-      sharedIds += f.message.ends_with(MessageText(M::IdRepeated)) ? 1 : 0;
+    for (const Finding& f : walked) sharedIds += f.message.ends_with(MessageText(M::IdRepeated)) ? 1 : 0;
   }
   // The pools are meant to give findings in nearly every document, shared IDs among them.
   EXPECT_GT(documentsWithFindings, 300u);

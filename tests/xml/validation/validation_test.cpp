@@ -54,16 +54,14 @@ const ValidationCase kDocumentCases[] = {
       "declared."}},
     {"undeclared_elements_are_reported_depth_first",
      "<!DOCTYPE a [<!ELEMENT a ANY>]><a><b><c/></b><d/></a>",
-     {"<b>: [Element \"b\"]: Element is not declared.",
-      "<c>: [Element \"c\"]: Element is not declared.",
+     {"<b>: [Element \"b\"]: Element is not declared.", "<c>: [Element \"c\"]: Element is not declared.",
       "<d>: [Element \"d\"]: Element is not declared."}},
 };
 INSTANTIATE_TEST_SUITE_P(Document, ValidationTest, ::testing::ValuesIn(kDocumentCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 const ValidationCase kContentCases[] = {
-    {"empty_with_a_comment_is_valid",
-     "<!DOCTYPE a [<!ELEMENT a EMPTY>]><a><!-- note --></a>", {}},
+    {"empty_with_a_comment_is_valid", "<!DOCTYPE a [<!ELEMENT a EMPTY>]><a><!-- note --></a>", {}},
     {"empty_with_a_processing_instruction",
      "<!DOCTYPE a [<!ELEMENT a EMPTY>]><a><?pi data?></a>",
      {"<a>: [Element \"a\"]: Element declared as EMPTY can not have a content."}},
@@ -89,7 +87,8 @@ const ValidationCase kContentCases[] = {
      "<!DOCTYPE a [<!ELEMENT a (b)><!ELEMENT b EMPTY>]><a><![CDATA[x]]><b/></a>",
      {"<a>: [Element \"a\"]: Element declared as CHILDREN has improper content."}},
     {"any_allows_everything",
-     "<!DOCTYPE a [<!ELEMENT a ANY><!ELEMENT b EMPTY>]><a>x<?pi?><![CDATA[y]]><b/></a>", {}},
+     "<!DOCTYPE a [<!ELEMENT a ANY><!ELEMENT b EMPTY>]><a>x<?pi?><![CDATA[y]]><b/></a>",
+     {}},
 };
 INSTANTIATE_TEST_SUITE_P(Content, ValidationTest, ::testing::ValuesIn(kContentCases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -107,10 +106,8 @@ std::string WithAttributes(const std::string& body) {
          body + "</r>";
 }
 
-std::string Prefix(const std::string& element, const std::string& attribute,
-                   const std::string& value) {
-  return "[Element: \"" + element + "\" Attribute: \"" + attribute + "\" Value: \"" + value +
-         "\"]: ";
+std::string Prefix(const std::string& element, const std::string& attribute, const std::string& value) {
+  return "[Element: \"" + element + "\" Attribute: \"" + attribute + "\" Value: \"" + value + "\"]: ";
 }
 
 const ValidationCase kAttributeCases[] = {
@@ -130,15 +127,13 @@ const ValidationCase kAttributeCases[] = {
       "@id: " + Prefix("e", "id", "x") + "Attribute's value of type ID appears more than once.",
       "@id: " + Prefix("e", "id", "x") + "Attribute's value of type ID appears more than once.",
       "@key: " + Prefix("f", "key", "x") + "Attribute's value of type ID appears more than once.",
-      "@key: " + Prefix("f", "key", "x") +
-          "Attribute's value of type ID appears more than once."}},
+      "@key: " + Prefix("f", "key", "x") + "Attribute's value of type ID appears more than once."}},
     {"bad_names_and_missing_references",
      WithAttributes("<e id='1x' ref='nowhere' refs='x1 9 gone' ent='txt' ents='pic 1'/>"),
      {"@id: " + Prefix("e", "id", "1x") + "Attribute's value doesn't match NAME production .",
       "@ref: " + Prefix("e", "ref", "nowhere") +
           "The value of an IDREF Attribute matches the value of a nonexisting ID attribute.",
-      "@refs: " + Prefix("e", "refs", "x1 9 gone") +
-          "Attribute value doesn't match NAMES production .",
+      "@refs: " + Prefix("e", "refs", "x1 9 gone") + "Attribute value doesn't match NAMES production .",
       "@refs: " + Prefix("e", "refs", "x1 9 gone") +
           "The value of an IDREF Attribute matches the value of a nonexisting ID attribute.",
       "@refs: " + Prefix("e", "refs", "x1 9 gone") +
@@ -147,8 +142,7 @@ const ValidationCase kAttributeCases[] = {
           "The value of an IDREF Attribute matches the value of a nonexisting ID attribute.",
       "@ent: " + Prefix("e", "ent", "txt") +
           "The value of an ENTITY Attribute matches a nonexisting unparsed entity.",
-      "@ents: " + Prefix("e", "ents", "pic 1") +
-          "Attribute's value doesn't match NAMES production .",
+      "@ents: " + Prefix("e", "ents", "pic 1") + "Attribute's value doesn't match NAMES production .",
       "@ents: " + Prefix("e", "ents", "pic 1") +
           "The value of an ENTITY Attribute matches a nonexisting unparsed entity."}},
     {"name_tokens_enumerations_and_fixed_values",
@@ -206,10 +200,10 @@ TEST(ValidationTest, AnElementValidatedOnItsOwnFindsTheDocumentsIds) {
                               "to IDREF #IMPLIED>]><r i='a'><r to='a'/><r to='b'/></r>",
                               document));
   document->documentElement()->Validate();
-  EXPECT_EQ(test::DescribeFindings(parser.Errors()),
-            std::vector<std::string>{
-                "@to: [Element: \"r\" Attribute: \"to\" Value: \"b\"]: The value of an IDREF "
-                "Attribute matches the value of a nonexisting ID attribute."});
+  EXPECT_EQ(
+      test::DescribeFindings(parser.Errors()),
+      std::vector<std::string>{"@to: [Element: \"r\" Attribute: \"to\" Value: \"b\"]: The value of an IDREF "
+                               "Attribute matches the value of a nonexisting ID attribute."});
   EXPECT_EQ(document->IDAttributes(), nullptr);
 }
 

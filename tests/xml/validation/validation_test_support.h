@@ -17,14 +17,22 @@ namespace tessaro::xml::test {
 inline std::string DescribeNode(const TIcXMLNode* node) {
   if (!node) return "none";
   switch (node->nodeType()) {
-    case NodeType::Element: return "<" + node->nodeName() + ">";
-    case NodeType::Attribute: return "@" + node->nodeName();
-    case NodeType::Document: return "#document";
-    case NodeType::DocumentType: return "!DOCTYPE " + node->nodeName();
-    case NodeType::ElementDecl: return "!ELEMENT " + node->nodeName();
-    case NodeType::EntityDecl: return "!ENTITY " + node->nodeName();
-    case NodeType::EnumerationValue: return "value " + node->nodeName();
-    default: return "type " + std::to_string(node->nodeType()) + " " + node->nodeName();
+    case NodeType::Element:
+      return "<" + node->nodeName() + ">";
+    case NodeType::Attribute:
+      return "@" + node->nodeName();
+    case NodeType::Document:
+      return "#document";
+    case NodeType::DocumentType:
+      return "!DOCTYPE " + node->nodeName();
+    case NodeType::ElementDecl:
+      return "!ELEMENT " + node->nodeName();
+    case NodeType::EntityDecl:
+      return "!ENTITY " + node->nodeName();
+    case NodeType::EnumerationValue:
+      return "value " + node->nodeName();
+    default:
+      return "type " + std::to_string(node->nodeType()) + " " + node->nodeName();
   }
 }
 

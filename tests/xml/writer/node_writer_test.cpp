@@ -55,13 +55,12 @@ const WriteCase kElementCases[] = {
      "\r\n<a>\r\n   <b>\r\n      <c/>\r\n   </b>\r\n   <d>t</d>\r\n</a>"},
     {"unformatted_children_at_the_parent_indent", "<a><b><c/></b><d>t</d></a>", false, 2,
      "\r\n  <a>\r\n  <b>\r\n  <c/>\r\n  </b>\r\n  <d>t</d>\r\n  </a>"},
-    {"mixed_content_gets_no_whitespace", "<p>x <b>y</b> z<i/>!</p>", true, 0,
-     "\r\n<p>x <b>y</b> z<i/>!</p>"},
+    {"mixed_content_gets_no_whitespace", "<p>x <b>y</b> z<i/>!</p>", true, 0, "\r\n<p>x <b>y</b> z<i/>!</p>"},
     {"markup_after_an_element_starts_a_line", "<p>x<b/></p>", true, 0, "\r\n<p>x<b/>\r\n</p>"},
     {"attribute_quote_and_ampersand", "<a v='say \"x&amp;y\" &lt;z&gt;'/>", true, 0,
      "\r\n<a v = \"say &quot;x&amp;y&quot; &lt;z>\"/>"},
-    {"text_escapes_less_than_and_ampersand_not_greater_than", "<a>1 &lt; 2 &amp; 3 &gt; 0</a>",
-     true, 0, "\r\n<a>1 &lt; 2 &amp; 3 > 0</a>"},
+    {"text_escapes_less_than_and_ampersand_not_greater_than", "<a>1 &lt; 2 &amp; 3 &gt; 0</a>", true, 0,
+     "\r\n<a>1 &lt; 2 &amp; 3 > 0</a>"},
     {"text_never_ends_a_cdata_section", "<a>]]&gt;</a>", true, 0, "\r\n<a>]]&gt;</a>"},
     {"bytes_a_document_cannot_hold_become_references", "<a v='&#1;'>x&#27;&#256;</a>", true, 0,
      "\r\n<a v = \"&#1;\">x&#27;&#0;</a>"},
@@ -93,16 +92,13 @@ TEST_P(DeclarationWriterTest, WritesTheDeclaration) {
   TIcXMLParser parser;
   parser.SetRetrieveInternetURI(false);
   std::unique_ptr<TIcXMLDocument> document;
-  ASSERT_TRUE(test::ParseText(parser, std::string("<!DOCTYPE d [") + c.subset + "]><d/>",
-                              document));
-  EXPECT_EQ(Written(*document->doctypeNode(), 0),
-            std::string("<!DOCTYPE d [\r\n") + c.written + "]>\r\n");
+  ASSERT_TRUE(test::ParseText(parser, std::string("<!DOCTYPE d [") + c.subset + "]><d/>", document));
+  EXPECT_EQ(Written(*document->doctypeNode(), 0), std::string("<!DOCTYPE d [\r\n") + c.written + "]>\r\n");
 }
 
 const DeclarationCase kDeclarationCases[] = {
     {"nested_group_as_it_was", "<!ELEMENT x (a,(b|c)*)>", "   <!ELEMENT x (a,(b|c)*)>\r\n"},
-    {"occurrence_signs", "<!ELEMENT x (a?,b+,(c,d)+,e*)?>",
-     "   <!ELEMENT x (a?,b+,(c,d)+,e*)?>\r\n"},
+    {"occurrence_signs", "<!ELEMENT x (a?,b+,(c,d)+,e*)?>", "   <!ELEMENT x (a?,b+,(c,d)+,e*)?>\r\n"},
     {"empty_and_any", "<!ELEMENT x EMPTY><!ELEMENT y ANY>",
      "   <!ELEMENT x  EMPTY>\r\n   <!ELEMENT y  ANY>\r\n"},
     {"mixed", "<!ELEMENT x (#PCDATA|a|b)*><!ELEMENT y (#PCDATA)>",
@@ -121,8 +117,7 @@ const DeclarationCase kDeclarationCases[] = {
     {"public_notation", "<!NOTATION n PUBLIC '-//p' 'n.dtd'><!NOTATION m PUBLIC '-//m'>",
      "   <!NOTATION n\r\n             PUBLIC \"-//p\" \"n.dtd\">\r\n"
      "   <!NOTATION m\r\n             PUBLIC \"-//m\">\r\n"},
-    {"empty_system_literals_are_kept",
-     "<!NOTATION n SYSTEM ''><!ENTITY u SYSTEM '' NDATA n>",
+    {"empty_system_literals_are_kept", "<!NOTATION n SYSTEM ''><!ENTITY u SYSTEM '' NDATA n>",
      "   <!NOTATION n\r\n             SYSTEM \"\">\r\n"
      "   <!ENTITY u  SYSTEM \"\"\r\n             NDATA n>\r\n"},
     {"entities",
@@ -147,10 +142,9 @@ TEST(DocumentTypeWriterTest, WithIdentifiersTheInternalSubsetIsLeftEmpty) {
   TIcXMLParser parser;
   parser.SetRetrieveInternetURI(false);
   std::unique_ptr<TIcXMLDocument> document;
-  ASSERT_TRUE(test::ParseText(
-      parser, "<!DOCTYPE d PUBLIC '-//d' 'missing.dtd' [<!ELEMENT d EMPTY>]><d/>", document));
-  EXPECT_EQ(Written(*document->doctypeNode(), 0),
-            "<!DOCTYPE d PUBLIC \"-//d\" \"missing.dtd\" []>\r\n");
+  ASSERT_TRUE(
+      test::ParseText(parser, "<!DOCTYPE d PUBLIC '-//d' 'missing.dtd' [<!ELEMENT d EMPTY>]><d/>", document));
+  EXPECT_EQ(Written(*document->doctypeNode(), 0), "<!DOCTYPE d PUBLIC \"-//d\" \"missing.dtd\" []>\r\n");
   ASSERT_TRUE(test::ParseText(parser, "<!DOCTYPE d SYSTEM 'missing.dtd'><d/>", document));
   EXPECT_EQ(Written(*document->doctypeNode(), 0), "<!DOCTYPE d SYSTEM \"missing.dtd\" []>\r\n");
   ASSERT_TRUE(test::ParseText(parser, "<!DOCTYPE d []><d/>", document));
@@ -182,8 +176,7 @@ TEST(NodeWriterTest, DeepTreesAreWrittenWithoutRecursion) {
   parser.SetFormatedOutput(false);
   TIcXMLDocument document;
   document.AssignParser(&parser);
-  TIcXMLElement* element =
-      document.setDocumentElement(std::make_unique<TIcXMLElement>("e", &document));
+  TIcXMLElement* element = document.setDocumentElement(std::make_unique<TIcXMLElement>("e", &document));
   const int depth = 200000;
   for (int level = 1; level < depth; ++level) {
     element = element->appendChild(std::make_unique<TIcXMLElement>("e", &document));
