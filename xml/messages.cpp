@@ -44,6 +44,12 @@ constexpr TBoundText kDocumentExpansionTooLarge =
               kMaxDocumentExpansionSize, " bytes.");
 constexpr TBoundText kElementNestingTooDeep = WithBound(
     "Element \"%s\" is nested more than ", kMaxElementNestingDepth, " levels deep.");
+constexpr TBoundText kExternalTooLarge =
+    WithBound("External resource \"%s\" takes the document's external content beyond ",
+              kMaxDocumentExternalSize, " bytes.");
+constexpr TBoundText kExternalTooSlow =
+    WithBound("External resource \"%s\" takes the document's external reads beyond ",
+              kMaxDocumentExternalSeconds, " seconds.");
 
 struct TEntry {
   TXMLMessage message;
@@ -102,6 +108,8 @@ constexpr TEntry kMessages[] = {
     {TXMLMessage::ExpansionTooLarge, kExpansionTooLarge.View()},
     {TXMLMessage::DocumentExpansionTooLarge, kDocumentExpansionTooLarge.View()},
     {TXMLMessage::ElementNestingTooDeep, kElementNestingTooDeep.View()},
+    {TXMLMessage::ExternalTooLarge, kExternalTooLarge.View()},
+    {TXMLMessage::ExternalTooSlow, kExternalTooSlow.View()},
     // The input and the model's binding to its parser.
     {TXMLMessage::Utf16Refused, "16-bit documents are not supported in this version of XMLParser."},
     {TXMLMessage::ParserNotAssigned,

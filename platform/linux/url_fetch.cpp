@@ -3,6 +3,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace tessaro::platform {
@@ -37,13 +38,14 @@ std::size_t Receive(char* data, std::size_t size, std::size_t count, void* user)
 }
 
 constexpr long kTimeoutSeconds = 30;
-constexpr long kTotalTimeoutSeconds = 300;
 constexpr long kReadSize = 1024;
 constexpr long kMaxRedirects = 10;
 
 class CurlUrlFetcher final : public UrlFetcher {
  public:
-  bool Fetch(const std::string& url, std::size_t maxBytes, std::string& bytes) override {
+  using UrlFetcher::Fetch;
+  bool Fetch(const std::string& url, std::size_t maxBytes, std::chrono::milliseconds maxDuration,
+             std::string& bytes) override {
     bytes.clear();
     static CurlLibrary library;
     if (!library.Ready()) return false;
@@ -64,7 +66,8 @@ class CurlUrlFetcher final : public UrlFetcher {
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kTimeoutSeconds);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, kTotalTimeoutSeconds);
+    // 0 would mean no limit at all.
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, std::max<long>(1, static_cast<long>(maxDuration.count())));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Receive);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     if (curl_easy_perform(curl) != CURLE_OK) {

@@ -50,6 +50,7 @@ void TIcXMLDocument::setStandalone(bool standalone) {
 void TIcXMLDocument::Clear() {
   childNodes().Clear();
   FExpandedBytes = 0;
+  FExternalCost = {};
   AppendVersion();
 }
 

@@ -4,6 +4,7 @@
 #include "xml/entities/external_resource.h"
 #include "xml/input/file_stream.h"
 #include "xml/entities/value_rules.h"
+#include "xml/parser_error.h"
 
 namespace tessaro::xml {
 
@@ -13,8 +14,14 @@ TIcExternalNode::TIcExternalNode(const std::string& name, TIcXMLDocument* ownerD
 
 bool TIcExternalNode::ReadExternal(TXMLStream& stream) {
   TIcBoundParser& parser = ParserOf(ownerDocument());
+  TIcXMLDocument::TExternalCost ownCost;
+  TIcXMLDocument::TExternalCost& cost = ownerDocument() ? ownerDocument()->ExternalCost() : ownCost;
   const TExternalResource resource = ReadExternalResource(
-      FPublicId, FSystemId, parser.RetrieveInternetURI(), parser.ExternalAccess());
+      FPublicId, FSystemId, parser.RetrieveInternetURI(), parser.ExternalAccess(), cost);
+  if (resource.Exceeded) {
+    throw EIcXMLParserError(FormatMessage(*resource.Exceeded, resource.TriedName),
+                            parser.ReaderLine(), parser.ReaderSourceName());
+  }
   if (resource.Found) {
     stream.WriteString(resource.Content);
     return true;
