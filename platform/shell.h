@@ -20,6 +20,12 @@ class Shell {
   // a file, not as a quoted text; there are no verbs besides the default action, so any other verb
   // is refused.
   virtual bool Open(const std::string& file, const std::string& verb, Window* owner) = 0;
+
+  // Whether opening file would run it as a program rather than show it as a document.
+  // Linux: its content type can be executable (GIO) and is a program type, a desktop entry, or
+  // text marked executable (GIO counts every text type as possibly executable; an ordinary text
+  // or HTML file is only shown). Windows: false; the shell's own rules decide.
+  virtual bool IsProgram(const std::string& file) = 0;
 };
 
 Shell& SystemShell();

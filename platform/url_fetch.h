@@ -2,6 +2,7 @@
 // The URL port: reads a resource named by an internet address (external DTDs and entities).
 // Which address to read, and what to do when nothing arrives, is decided by the caller.
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 
@@ -16,9 +17,16 @@ class UrlFetcher {
   // says), in reads of 1,024 bytes. Returns true with the bytes when the resource arrived
   // completely. Returns false with bytes empty when the address is malformed or can't be
   // reached, the server answers with an error status (400 or above), the transfer stalls
-  // (nothing for 30 seconds) or lasts more than 5 minutes, or the resource grows beyond
+  // (nothing for 30 seconds) or lasts more than maxDuration, or the resource grows beyond
   // maxBytes. Never throws.
-  virtual bool Fetch(const std::string& url, std::size_t maxBytes, std::string& bytes) = 0;
+  virtual bool Fetch(const std::string& url, std::size_t maxBytes, std::chrono::milliseconds maxDuration,
+                     std::string& bytes) = 0;
+  // The same, for at most kMaxFetchDuration.
+  bool Fetch(const std::string& url, std::size_t maxBytes, std::string& bytes) {
+    return Fetch(url, maxBytes, kMaxFetchDuration, bytes);
+  }
+
+  static constexpr std::chrono::milliseconds kMaxFetchDuration{5 * 60 * 1000};
 };
 
 // The internet client of the machine this program runs on.

@@ -36,8 +36,19 @@ bool ResolveLink(platform::Files& files, std::string_view link, const TUrlDefini
   return !path.empty() && files.FileExists(path);
 }
 
+bool RunsAProgram(platform::Shell& shell, PathStyle style, const std::string& path) {
+  if (style != PathStyle::Posix) return false;
+  constexpr std::string_view kDesktopEntry = ".desktop";
+  const bool desktopEntry =
+      path.size() >= kDesktopEntry.size() &&
+      EqualsIgnoringAsciiCase(std::string_view(path).substr(path.size() - kDesktopEntry.size()),
+                              kDesktopEntry);
+  return desktopEntry || shell.IsProgram(path);
+}
+
 bool OpenWithShell(platform::Shell& shell, PathStyle style, const std::string& path,
                    platform::Window* owner) {
+  if (RunsAProgram(shell, style, path)) return false;
   std::string file = path;
   if (style == PathStyle::Windows && file.find(' ', 1) != std::string::npos && file.front() != '"')
     file = '"' + file + '"';

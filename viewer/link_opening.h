@@ -36,10 +36,15 @@ std::string ResolveLinkPath(std::string_view link, const TUrlDefinition* definit
 bool ResolveLink(platform::Files& files, std::string_view link, const TUrlDefinition* definitions,
                  const LinkBase& base, std::string& path);
 
+// Whether a link to path is refused because opening it would run a program: on Posix a desktop
+// entry (a name ending in ".desktop", letter case ignored) or a file the shell calls a program.
+// On Windows nothing is refused here; the shell's own rules stand.
+bool RunsAProgram(platform::Shell& shell, PathStyle style, const std::string& path);
+
 // Opens path with the desktop's program for it: with the file type's default action, then the
 // verbs "open" and "play", until one is accepted. Windows: a path holding a blank after its first
 // character, and not beginning with a double quote, is passed in double quotes. Returns whether
-// an attempt was accepted.
+// an attempt was accepted; a path that RunsAProgram is never offered to the shell (false).
 bool OpenWithShell(platform::Shell& shell, PathStyle style, const std::string& path, platform::Window* owner);
 
 }  // namespace tessaro::viewer

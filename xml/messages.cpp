@@ -42,6 +42,12 @@ constexpr TBoundText kDocumentExpansionTooLarge = WithBound(
     "Entity \"%s\" expands the document beyond the limit of ", kMaxDocumentExpansionSize, " bytes.");
 constexpr TBoundText kElementNestingTooDeep =
     WithBound("Element \"%s\" is nested more than ", kMaxElementNestingDepth, " levels deep.");
+constexpr TBoundText kExternalTooLarge =
+    WithBound("External resource \"%s\" takes the document's external content beyond ",
+              kMaxDocumentExternalSize, " bytes.");
+constexpr TBoundText kExternalTooSlow =
+    WithBound("External resource \"%s\" takes the document's external reads beyond ",
+              kMaxDocumentExternalSeconds, " seconds.");
 
 struct TEntry {
   TXMLMessage message;
@@ -100,6 +106,8 @@ constexpr TEntry kMessages[] = {
     {TXMLMessage::ExpansionTooLarge, kExpansionTooLarge.View()},
     {TXMLMessage::DocumentExpansionTooLarge, kDocumentExpansionTooLarge.View()},
     {TXMLMessage::ElementNestingTooDeep, kElementNestingTooDeep.View()},
+    {TXMLMessage::ExternalTooLarge, kExternalTooLarge.View()},
+    {TXMLMessage::ExternalTooSlow, kExternalTooSlow.View()},
     // The input and the model's binding to its parser.
     {TXMLMessage::Utf16Refused, "16-bit documents are not supported in this version of XMLParser."},
     // A device, pipe or socket could block the reading or never end ("%s": the identifier as tried).

@@ -56,6 +56,8 @@ enum class TXMLMessage : std::uint8_t {
   ExpansionTooLarge,
   DocumentExpansionTooLarge,
   ElementNestingTooDeep,
+  ExternalTooLarge,
+  ExternalTooSlow,
   // The input and the model's binding to its parser.
   Utf16Refused,
   NotARegularFile,

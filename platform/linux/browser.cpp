@@ -10,8 +10,11 @@ namespace {
 
 // The page's external object: every method call becomes a message to the host.
 constexpr char kExternalChannel[] = "tessaroExternal";
+// Given only to pages of the origin the host navigated to (the book's own), not to other sites a
+// book page links to; the host also drops messages from pages of any other origin.
 constexpr char kExternalObjectScript[] =
     "(function () {"
+    "  if (location.protocol + '//' + location.host !== %s) return;"
     "  var post = function (name, argument) {"
     "    window.webkit.messageHandlers.tessaroExternal.postMessage("
     "        {name: String(name), argument: argument === undefined ? '' : String(argument)});"
@@ -21,6 +24,21 @@ constexpr char kExternalObjectScript[] =
     "  }});"
     "  Object.defineProperty(window, 'external', {value: external, configurable: true});"
     "})();";
+
+std::string JsStringLiteral(std::string_view text);
+
+// "scheme://host[:port]" of an address, as a page's script sees its own ("file://" for files);
+// "" for no address.
+std::string OriginOf(const char* uri) {
+  if (!uri) return {};
+  GUri* parsed = g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr);
+  if (!parsed) return {};
+  std::string origin = std::string(g_uri_get_scheme(parsed)) + "://";
+  if (const char* host = g_uri_get_host(parsed)) origin += host;
+  if (g_uri_get_port(parsed) != -1) origin += ":" + std::to_string(g_uri_get_port(parsed));
+  g_uri_unref(parsed);
+  return origin;
+}
 
 std::string JsStringLiteral(std::string_view text) {
   std::string out = "\"";
@@ -116,6 +134,7 @@ class WebKitBrowser final : public Browser {
     g_signal_handlers_disconnect_by_data(view_.get(), this);
     WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view_.get());
     g_signal_handlers_disconnect_by_data(content, this);
+    if (externalScript_) webkit_user_script_unref(externalScript_);
   }
 
   WebKitBrowser(const WebKitBrowser&) = delete;
@@ -145,6 +164,8 @@ class WebKitBrowser final : public Browser {
       uri = AddressOf(CanonicalPath(path), query);
       if (uri.empty()) throw BrowserError("not a path the browser can load: " + text);
     }
+    origin_ = OriginOf(uri.c_str());
+    if (external_) InstallExternalObject();
     webkit_web_view_load_uri(view_.get(), uri.c_str());
   }
 
@@ -185,9 +206,9 @@ class WebKitBrowser final : public Browser {
       webkit_user_content_manager_register_script_message_handler(content, kExternalChannel);
       g_signal_connect(content, "script-message-received::tessaroExternal", G_CALLBACK(OnExternalMessage),
                        this);
-      AddUserScript(kExternalObjectScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME);
     }
     external_ = std::move(handler);
+    InstallExternalObject();
   }
 
  private:
@@ -234,10 +255,27 @@ class WebKitBrowser final : public Browser {
   }
 
   void AddUserScript(const std::string& source, WebKitUserContentInjectedFrames frames) {
+    webkit_user_script_unref(NewUserScript(source, frames));
+  }
+
+  // Adds a script to the pages; returns it with a reference of the caller's.
+  WebKitUserScript* NewUserScript(const std::string& source, WebKitUserContentInjectedFrames frames) {
     WebKitUserScript* script = webkit_user_script_new(
         source.c_str(), frames, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(webkit_web_view_get_user_content_manager(view_.get()), script);
-    webkit_user_script_unref(script);
+    return script;
+  }
+
+  // The external object's script, for the current origin in place of an earlier one.
+  void InstallExternalObject() {
+    WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view_.get());
+    if (externalScript_) {
+      webkit_user_content_manager_remove_script(content, externalScript_);
+      webkit_user_script_unref(externalScript_);
+    }
+    std::string source = kExternalObjectScript;
+    source.replace(source.find("%s"), 2, JsStringLiteral(origin_));
+    externalScript_ = NewUserScript(source, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME);
   }
 
   static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
@@ -255,6 +293,8 @@ class WebKitBrowser final : public Browser {
   static void OnExternalMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self) {
     auto* browser = static_cast<WebKitBrowser*>(self);
     if (!browser->external_) return;
+    // A page of another origin may call the handler directly, without the object.
+    if (OriginOf(webkit_web_view_get_uri(browser->view_.get())) != browser->origin_) return;
     JSCValue* message = webkit_javascript_result_get_js_value(result);
     if (!jsc_value_is_object(message)) return;
     auto property = [message](const char* name) {
@@ -268,6 +308,8 @@ class WebKitBrowser final : public Browser {
   std::shared_ptr<ServedFolders> served_;  // shared with the context's scheme handler, which may outlive this
   ObjectRef<WebKitWebView> view_;
   ExternalHandler external_;
+  std::string origin_;  // of the pages the host navigated to
+  WebKitUserScript* externalScript_ = nullptr;
   bool hasDocument_ = false;
 };
 

@@ -34,6 +34,20 @@ class LinuxShell final : public Shell {
     if (error) g_error_free(error);
     return launched;
   }
+
+  bool IsProgram(const std::string& file) override {
+    Owned<GFile> target(g_file_new_for_path(file.c_str()));
+    Owned<GFileInfo> info(g_file_query_info(
+        target.get(), G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE "," G_FILE_ATTRIBUTE_ACCESS_CAN_EXECUTE,
+        G_FILE_QUERY_INFO_NONE, nullptr, nullptr));
+    if (!info) return false;
+    const char* type = g_file_info_get_content_type(info.get());
+    if (!type) return false;
+    if (g_content_type_is_a(type, "application/x-desktop")) return true;
+    if (!g_content_type_can_be_executable(type)) return false;
+    return g_content_type_is_a(type, "application/x-executable") ||
+           g_file_info_get_attribute_boolean(info.get(), G_FILE_ATTRIBUTE_ACCESS_CAN_EXECUTE);
+  }
 };
 
 }  // namespace

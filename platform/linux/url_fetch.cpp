@@ -4,6 +4,7 @@
 #include <curl/curl.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace tessaro::platform {
@@ -61,13 +62,14 @@ std::size_t Receive(char* data, std::size_t size, std::size_t count, void* user)
 }
 
 constexpr long kTimeoutSeconds = 30;
-constexpr long kTotalTimeoutSeconds = 300;
 constexpr long kReadSize = 1024;
 constexpr long kMaxRedirects = 10;
 
 class CurlUrlFetcher final : public UrlFetcher {
  public:
-  bool Fetch(const std::string& url, std::size_t maxBytes, std::string& bytes) override {
+  using UrlFetcher::Fetch;
+  bool Fetch(const std::string& url, std::size_t maxBytes, std::chrono::milliseconds maxDuration,
+             std::string& bytes) override {
     bytes.clear();
     static CurlLibrary library;
     if (!library.Ready()) return false;
@@ -88,7 +90,8 @@ class CurlUrlFetcher final : public UrlFetcher {
     library.easySetopt(curl, CURLOPT_CONNECTTIMEOUT, kTimeoutSeconds);
     library.easySetopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     library.easySetopt(curl, CURLOPT_LOW_SPEED_TIME, kTimeoutSeconds);
-    library.easySetopt(curl, CURLOPT_TIMEOUT, kTotalTimeoutSeconds);
+    // 0 would mean no limit at all.
+    library.easySetopt(curl, CURLOPT_TIMEOUT_MS, std::max<long>(1, static_cast<long>(maxDuration.count())));
     library.easySetopt(curl, CURLOPT_WRITEFUNCTION, Receive);
     library.easySetopt(curl, CURLOPT_WRITEDATA, &sink);
     if (library.easyPerform(curl) != CURLE_OK) {

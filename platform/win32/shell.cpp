@@ -17,6 +17,8 @@ class Win32Shell final : public Shell {
                                              nullptr, nullptr, SW_SHOWNORMAL);
     return reinterpret_cast<INT_PTR>(result) > 32;
   }
+
+  bool IsProgram(const std::string&) override { return false; }
 };
 
 }  // namespace

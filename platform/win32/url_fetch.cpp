@@ -22,7 +22,6 @@ class InternetHandle {
 };
 
 constexpr DWORD kTimeoutMilliseconds = 30000;
-constexpr ULONGLONG kTotalTimeoutMilliseconds = 300000;
 constexpr DWORD kReadSize = 1024;
 
 void SetTimeout(HINTERNET session, DWORD option) {
@@ -32,7 +31,9 @@ void SetTimeout(HINTERNET session, DWORD option) {
 
 class WinInetUrlFetcher final : public UrlFetcher {
  public:
-  bool Fetch(const std::string& url, std::size_t maxBytes, std::string& bytes) override {
+  using UrlFetcher::Fetch;
+  bool Fetch(const std::string& url, std::size_t maxBytes, std::chrono::milliseconds maxDuration,
+             std::string& bytes) override {
     bytes.clear();
     InternetHandle session(InternetOpenA("", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
     if (!session.Get()) return false;
@@ -54,7 +55,7 @@ class WinInetUrlFetcher final : public UrlFetcher {
     for (;;) {
       DWORD read = 0;
       if (!InternetReadFile(resource.Get(), buffer, kReadSize, &read) ||
-          GetTickCount64() - start > kTotalTimeoutMilliseconds) {
+          GetTickCount64() - start > static_cast<ULONGLONG>(maxDuration.count())) {
         bytes.clear();
         return false;
       }

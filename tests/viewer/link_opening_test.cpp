@@ -107,5 +107,35 @@ INSTANTIATE_TEST_SUITE_P(
         ShellCase{"posix_is_never_quoted", P, {""}, "/my files/a.pdf", {"|/my files/a.pdf"}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct ProgramCase {
+  const char* name;
+  PathStyle style;
+  const char* path;
+  bool shellCallsItAProgram;
+  bool opened;
+};
+
+class LinkToAProgramTest : public ::testing::TestWithParam<ProgramCase> {};
+
+// A link that would run a program is never offered to the shell, so the window answers it with
+// the "no proper application" message.
+TEST_P(LinkToAProgramTest, IsNotOffered) {
+  const ProgramCase& c = GetParam();
+  test::FakeShell shell;
+  if (c.shellCallsItAProgram) shell.programs.push_back(c.path);
+  EXPECT_EQ(OpenWithShell(shell, c.style, c.path, nullptr), c.opened);
+  EXPECT_EQ(shell.attempts.empty(), !c.opened);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, LinkToAProgramTest,
+    ::testing::Values(ProgramCase{"posix_desktop_entry", P, "/book/app.desktop", false, false},
+                      ProgramCase{"posix_desktop_entry_in_capitals", P, "/book/APP.DESKTOP", false, false},
+                      ProgramCase{"posix_program", P, "/book/run.bin", true, false},
+                      ProgramCase{"posix_document", P, "/book/guide.pdf", false, true},
+                      ProgramCase{"posix_desktop_in_a_folder_name", P, "/book/x.desktop/a.pdf", false, true},
+                      ProgramCase{"windows_leaves_it_to_the_shell", W, "C:\\book\\app.desktop", true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace tessaro::viewer

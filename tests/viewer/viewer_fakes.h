@@ -3,6 +3,7 @@
 // regsvr32 fills or empties, a shell that accepts only some verbs, and an interface object whose
 // calls can fail.
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -78,12 +79,16 @@ class FakeShell final : public platform::Shell {
  public:
   std::vector<std::string> acceptedVerbs{""};  // "" : the default action
   std::vector<std::string> attempts;           // "verb|file"
+  std::vector<std::string> programs;           // files IsProgram answers true for
 
   bool Open(const std::string& file, const std::string& verb, platform::Window*) override {
     attempts.push_back(verb + "|" + file);
     for (const std::string& v : acceptedVerbs)
       if (v == verb) return true;
     return false;
+  }
+  bool IsProgram(const std::string& file) override {
+    return std::find(programs.begin(), programs.end(), file) != programs.end();
   }
 };
 

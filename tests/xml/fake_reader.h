@@ -3,6 +3,7 @@
 // bound to a document (line, options, entity parsing, findings) and a document type holding
 // entity declarations and declared attribute types.
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -26,13 +27,20 @@ namespace tessaro::xml::test {
 // Internet resources by address; every request is recorded.
 class TFakeFetcher final : public platform::UrlFetcher {
  public:
+  using platform::UrlFetcher::Fetch;
   std::map<std::string, std::string> resources;
   std::vector<std::string> requested;
   std::size_t lastMaxBytes = 0;
+  std::chrono::milliseconds lastMaxDuration{0};
+  // Run by each fetch, to let time pass on a test's clock.
+  std::function<void()> onFetch;
 
-  bool Fetch(const std::string& url, std::size_t maxBytes, std::string& bytes) override {
+  bool Fetch(const std::string& url, std::size_t maxBytes, std::chrono::milliseconds maxDuration,
+             std::string& bytes) override {
     requested.push_back(url);
     lastMaxBytes = maxBytes;
+    lastMaxDuration = maxDuration;
+    if (onFetch) onFetch();
     const auto found = resources.find(url);
     bytes = found == resources.end() ? std::string() : found->second;
     return found != resources.end();

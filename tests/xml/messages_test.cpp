@@ -56,7 +56,13 @@ INSTANTIATE_TEST_SUITE_P(
         BoundTextCase{"document_size", TXMLMessage::DocumentExpansionTooLarge,
                       "Entity \"%s\" expands the document beyond the limit of 134217728 bytes."},
         BoundTextCase{"element_depth", TXMLMessage::ElementNestingTooDeep,
-                      "Element \"%s\" is nested more than 10000 levels deep."}),
+                      "Element \"%s\" is nested more than 10000 levels deep."},
+        BoundTextCase{"external_size", TXMLMessage::ExternalTooLarge,
+                      "External resource \"%s\" takes the document's external content beyond "
+                      "67108864 bytes."},
+        BoundTextCase{"external_time", TXMLMessage::ExternalTooSlow,
+                      "External resource \"%s\" takes the document's external reads beyond 60 "
+                      "seconds."}),
     [](const ::testing::TestParamInfo<BoundTextCase>& info) { return info.param.name; });
 
 }  // namespace

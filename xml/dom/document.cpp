@@ -48,6 +48,7 @@ void TIcXMLDocument::setStandalone(bool standalone) { setAttribute("standalone",
 void TIcXMLDocument::Clear() {
   childNodes().Clear();
   FExpandedBytes = 0;
+  FExternalCost = {};
   AppendVersion();
 }
 

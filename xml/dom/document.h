@@ -3,6 +3,7 @@
 // child list starts with the attribute version = "1.0"; the XML declaration read later adds
 // encoding and standalone attributes to the same list.
 
+#include <chrono>
 #include <concepts>
 #include <cstddef>
 #include <memory>
@@ -71,6 +72,14 @@ class TIcXMLDocument : public TIcContainer {
   // returns the new total.
   std::size_t AddExpandedBytes(std::size_t bytes) { return FExpandedBytes += bytes; }
 
+  // What the document's external reads have cost so far, kept within the bounds of
+  // xml/limits.h by ReadExternalResource; Clear starts them again at 0.
+  struct TExternalCost {
+    std::size_t Bytes = 0;
+    std::chrono::steady_clock::duration Time{};
+  };
+  TExternalCost& ExternalCost() { return FExternalCost; }
+
   TDOMImplementation& implementation() const { return *FImplementation; }
 
   // Whether character data was written last; the writers keep no whitespace inside it.
@@ -86,6 +95,7 @@ class TIcXMLDocument : public TIcContainer {
 
   TIcBoundParser* FParser = nullptr;
   std::size_t FExpandedBytes = 0;
+  TExternalCost FExternalCost;
   std::unique_ptr<TIcNodeList> FIDAttributes;
   bool FTextJustWritten = false;
   std::unique_ptr<TDOMImplementation> FImplementation;

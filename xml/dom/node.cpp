@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "xml/dom/dom_exception.h"
+#include "xml/dom/node_list.h"
 #include "xml/input/file_stream.h"
 #include "xml/input/xml_strings.h"
 
@@ -21,6 +22,20 @@ TIcXMLNode::TIcXMLNode(std::string name, TIcXMLDocument* ownerDocument, TNodeTyp
     : FName(std::move(name)), FNodeType(nodeType), FOwnerDocument(ownerDocument) {}
 
 TIcXMLNode::~TIcXMLNode() { ReleaseChain(std::move(FNextSibling), nullptr); }
+
+void TIcXMLNode::SetNodeName(std::string name) {
+  FName = std::move(name);
+  CountChange();
+}
+
+void TIcXMLNode::setNodeType(TNodeType nodeType) {
+  FNodeType = nodeType;
+  CountChange();
+}
+
+void TIcXMLNode::CountChange() {
+  if (FList) ++FList->FChanges;
+}
 
 void TIcXMLNode::ReleaseChain(std::unique_ptr<TIcXMLNode> head, TIcXMLNode* tail) noexcept {
   if (!head) return;

@@ -75,12 +75,12 @@ class TIcXMLNode {
 
   const std::string& nodeName() const { return FName; }
   // Replaces the name as is (the reader renames a document type it meets again).
-  void SetNodeName(std::string name) { FName = std::move(name); }
+  void SetNodeName(std::string name);
   // The value as is: no normalisation either way.
   const std::string& nodeValue() const { return FValue; }
   void setNodeValue(std::string value) { FValue = std::move(value); }
   TNodeType nodeType() const { return FNodeType; }
-  void setNodeType(TNodeType nodeType) { FNodeType = nodeType; }
+  void setNodeType(TNodeType nodeType);
   // May be none for nodes of temporary lists.
   TIcXMLDocument* ownerDocument() const { return FOwnerDocument; }
   void SetOwnerDocument(TIcXMLDocument* document) { FOwnerDocument = document; }
@@ -124,6 +124,7 @@ class TIcXMLNode {
   TIcXMLNode* FPreviousSibling = nullptr;
   std::unique_ptr<TIcXMLNode> FNextSibling;  // owns the rest of the chain
   TIcNodeList* FList = nullptr;              // the list whose chain holds the node
+  void CountChange();
 };
 
 }  // namespace tessaro::xml

@@ -13,6 +13,7 @@ TIcNodeList::TIcNodeList(TIcXMLDocument* ownerDocument, TIcXMLNode* ownerNode)
 TIcNodeList::~TIcNodeList() { Clear(); }
 
 void TIcNodeList::Clear() {
+  ++FChanges;
   TIcXMLNode::ReleaseChain(std::move(FFirst), FLast);
   FLast = nullptr;
 }
@@ -45,6 +46,7 @@ TIcXMLNode* TIcNodeList::getNamedItem(std::string_view name, TNodeType type) con
 }
 
 void TIcNodeList::Adopt(TIcXMLNode* node) {
+  ++FChanges;
   node->FParent = FOwnerNode;
   node->FList = this;
 }
@@ -114,6 +116,7 @@ std::unique_ptr<TIcXMLNode> TIcNodeList::RemoveChildNode(TIcXMLNode* node) {
     throw EIcDOMException(DOMCode::INVALID_POINTER_ERR,
                           "TIcNodeList.RemoveChildNode: you are trying to remove child out of list.");
   }
+  ++FChanges;
   TIcXMLNode* previous = node->FPreviousSibling;
   std::unique_ptr<TIcXMLNode>& link = previous ? previous->FNextSibling : FFirst;
   std::unique_ptr<TIcXMLNode> removed = std::move(link);

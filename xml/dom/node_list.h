@@ -93,7 +93,13 @@ class TIcNodeList {
   // Releases every node; the list stays, empty.
   void Clear();
 
+  // Counts every change of the chain (a node linked in or out, a node in it renamed or retyped),
+  // so that an index over the list can tell whether it still describes it.
+  std::uint64_t Changes() const { return FChanges; }
+
  private:
+  friend class TIcXMLNode;  // counts renames and retypes of its nodes
+
   void Append(TIcXMLNode* node);
   void InsertBefore(TIcXMLNode* node, TIcXMLNode* reference);
   void InsertAfter(TIcXMLNode* node, TIcXMLNode* reference);
@@ -103,6 +109,7 @@ class TIcNodeList {
   TIcXMLNode* FOwnerNode;
   std::unique_ptr<TIcXMLNode> FFirst;  // owns the chain
   TIcXMLNode* FLast = nullptr;
+  std::uint64_t FChanges = 0;
 };
 
 }  // namespace tessaro::xml

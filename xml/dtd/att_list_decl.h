@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "xml/dtd/att_def.h"
+#include "xml/dom/name_index.h"
 #include "xml/dom/node.h"
 #include "xml/dom/node_list.h"
 
@@ -40,6 +41,7 @@ class TIcAttListDecl : public TIcXMLNode {
 
  private:
   TIcNodeList FDefinitions;
+  TNameIndex FIndex{FDefinitions, {NodeType::AttDef}};
 };
 
 }  // namespace tessaro::xml

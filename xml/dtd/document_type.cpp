@@ -15,18 +15,18 @@ TIcDocumentType::TIcDocumentType(const std::string& name, TIcXMLDocument* ownerD
 TIcDocumentType::~TIcDocumentType() = default;
 
 TIcElementDecl* TIcDocumentType::AddElementDecl(std::unique_ptr<TIcElementDecl> declaration) {
-  return FDeclarations.setNamedItem(std::move(declaration));
+  return Append(std::move(declaration));
 }
 
 TIcElementDecl* TIcDocumentType::getElementDecl(std::string_view name) const {
-  return static_cast<TIcElementDecl*>(FDeclarations.getNamedItem(name, NodeType::ElementDecl));
+  return static_cast<TIcElementDecl*>(FIndex.Find(name, NodeType::ElementDecl));
 }
 
 bool TIcDocumentType::AddAttListDecl(std::unique_ptr<TIcAttListDecl>& declaration) {
   if (!declaration) return false;
   TIcAttListDecl* existing = getAttListDecl(declaration->nodeName());
   if (!existing) {
-    FDeclarations.setNamedItem(std::move(declaration));
+    Append(std::move(declaration));
     return true;
   }
   TIcNodeList& given = declaration->definitions();
@@ -41,34 +41,34 @@ bool TIcDocumentType::AddAttListDecl(std::unique_ptr<TIcAttListDecl>& declaratio
 }
 
 TIcAttListDecl* TIcDocumentType::getAttListDecl(std::string_view elementName) const {
-  return static_cast<TIcAttListDecl*>(FDeclarations.getNamedItem(elementName, NodeType::AttListDecl));
+  return static_cast<TIcAttListDecl*>(FIndex.Find(elementName, NodeType::AttListDecl));
 }
 
 bool TIcDocumentType::AddEntityDecl(std::unique_ptr<TIcCustomEntityDecl>& declaration) {
-  return tessaro::xml::AddEntityDecl(FDeclarations, declaration);
+  // The first declaration of a name binds.
+  if (!declaration || getEntityDecl(declaration->nodeName())) return false;
+  Append(std::move(declaration));
+  return true;
 }
 
 TIcCustomEntityDecl* TIcDocumentType::getEntityDecl(std::string_view name) const {
-  return FindEntityDecl(FDeclarations, name);
+  return dynamic_cast<TIcCustomEntityDecl*>(FIndex.Find(name, NodeType::EntityDecl));
 }
 
 TIcNotation* TIcDocumentType::AddNotation(std::unique_ptr<TIcNotation> notation) {
-  return FDeclarations.setNamedItem(std::move(notation));
+  return Append(std::move(notation));
 }
 
 TIcNotation* TIcDocumentType::getNotation(std::string_view name) const {
-  for (TIcXMLNode* node = FDeclarations.FirstOfType(NodeType::Notation); node; node = node->NextSameType()) {
-    if (node->nodeName() == name) return static_cast<TIcNotation*>(node);
-  }
-  return nullptr;
+  return static_cast<TIcNotation*>(FIndex.FindExact(name, NodeType::Notation));
 }
 
 TIcXMLNode* TIcDocumentType::appendComment(std::unique_ptr<TIcXMLNode> comment) {
-  return FDeclarations.setNamedItem(std::move(comment));
+  return Append(std::move(comment));
 }
 
 TIcXMLNode* TIcDocumentType::appendProcessingInstruction(std::unique_ptr<TIcXMLNode> instruction) {
-  return FDeclarations.setNamedItem(std::move(instruction));
+  return Append(std::move(instruction));
 }
 
 std::optional<TAttrType> TIcDocumentType::DeclaredAttributeType(std::string_view elementName,

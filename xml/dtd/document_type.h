@@ -11,6 +11,7 @@
 
 #include "xml/dtd/att_list_decl.h"
 #include "xml/dom/declaration_lookup.h"
+#include "xml/dom/name_index.h"
 #include "xml/dtd/element_decl.h"
 #include "xml/entities/entity_decl.h"
 #include "xml/entities/external_node.h"
@@ -84,7 +85,18 @@ class TIcDocumentType : public TIcExternalNode, public TIcDeclarationLookup {
   void Validate() override;
 
  private:
+  // Appends node to the declarations and keeps the index current.
+  template <class T>
+  T* Append(std::unique_ptr<T> node) {
+    T* added = FDeclarations.setNamedItem(std::move(node));
+    FIndex.Appended(added);
+    return added;
+  }
+
   TIcNodeList FDeclarations;
+  // The lookups by name: a DTD may hold many thousands of declarations.
+  TNameIndex FIndex{FDeclarations,
+                    {NodeType::ElementDecl, NodeType::AttListDecl, NodeType::EntityDecl, NodeType::Notation}};
 };
 
 }  // namespace tessaro::xml

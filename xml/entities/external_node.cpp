@@ -6,6 +6,7 @@
 #include "xml/messages.h"
 #include "xml/parser_error.h"
 #include "xml/entities/value_rules.h"
+#include "xml/parser_error.h"
 
 namespace tessaro::xml {
 
@@ -14,8 +15,14 @@ TIcExternalNode::TIcExternalNode(const std::string& name, TIcXMLDocument* ownerD
 
 bool TIcExternalNode::ReadExternal(TXMLStream& stream) {
   TIcBoundParser& parser = ParserOf(ownerDocument());
+  TIcXMLDocument::TExternalCost ownCost;
+  TIcXMLDocument::TExternalCost& cost = ownerDocument() ? ownerDocument()->ExternalCost() : ownCost;
   const TExternalResource resource =
-      ReadExternalResource(FPublicId, FSystemId, parser.RetrieveInternetURI(), parser.ExternalAccess());
+      ReadExternalResource(FPublicId, FSystemId, parser.RetrieveInternetURI(), parser.ExternalAccess(), cost);
+  if (resource.Exceeded) {
+    throw EIcXMLParserError(FormatMessage(*resource.Exceeded, resource.TriedName), parser.ReaderLine(),
+                            parser.ReaderSourceName());
+  }
   if (resource.Found) {
     stream.WriteString(resource.Content);
     return true;

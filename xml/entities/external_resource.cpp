@@ -1,5 +1,6 @@
 #include "xml/entities/external_resource.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -19,9 +20,16 @@ bool NeedsEscape(unsigned char c) {
   return kUnsafe.find(static_cast<char>(c)) != std::string_view::npos;
 }
 
-bool Fetch(const std::string& url, const TExternalAccess& access, std::string& content) {
+constexpr std::chrono::steady_clock::duration kExternalTimeBudget =
+    std::chrono::seconds(kMaxDocumentExternalSeconds);
+
+bool Fetch(const std::string& url, const TExternalAccess& access,
+           std::chrono::steady_clock::duration timeLeft, std::string& content) {
   platform::UrlFetcher& fetcher = access.Fetcher ? *access.Fetcher : platform::SystemUrlFetcher();
-  return fetcher.Fetch(url, kMaxExternalResourceSize, content);
+  // Rounded up, so that a fetch never gets less time than is left.
+  const auto limit = std::min(std::chrono::ceil<std::chrono::milliseconds>(timeLeft),
+                              platform::UrlFetcher::kMaxFetchDuration);
+  return fetcher.Fetch(url, kMaxExternalResourceSize, limit, content);
 }
 
 bool IsRelativePath(PathStyle style, std::string_view path) {
@@ -63,9 +71,9 @@ bool ReadLocalFile(const std::string& name, const TExternalAccess& access, std::
 // Reads a location a resolver named: a file URI or path from the files, an address from the
 // network when that is allowed.
 bool ReadResolved(const std::string& location, bool retrieveInternetURI, const TExternalAccess& access,
-                  std::string& content, bool& notRegular) {
+                  std::chrono::steady_clock::duration timeLeft, std::string& content, bool& notRegular) {
   if (IsInternetAddress(AsciiLowerCase(location))) {
-    return retrieveInternetURI && Fetch(location, access, content);
+    return retrieveInternetURI && Fetch(location, access, timeLeft, content);
   }
   if (HasUriScheme(location)) {
     const std::optional<std::string> path = FileUriToPath(location);
@@ -100,24 +108,45 @@ bool IsInternetAddress(std::string_view systemId) {
 
 TExternalResource ReadExternalResource(std::string_view publicId, std::string_view systemId,
                                        bool retrieveInternetURI, const TExternalAccess& access) {
+  TIcXMLDocument::TExternalCost cost;
+  return ReadExternalResource(publicId, systemId, retrieveInternetURI, access, cost);
+}
+
+TExternalResource ReadExternalResource(std::string_view publicId, std::string_view systemId,
+                                       bool retrieveInternetURI, const TExternalAccess& access,
+                                       TIcXMLDocument::TExternalCost& cost) {
+  const auto now = [&access] { return access.Clock ? access.Clock() : std::chrono::steady_clock::now(); };
+  const auto start = now();
+  const auto timeLeft = [&] { return kExternalTimeBudget - cost.Time - (now() - start); };
   TExternalResource result;
+  const auto exceeded = [&](TXMLMessage message, const std::string& name) {
+    result.Found = false;
+    result.Content.clear();
+    result.Exceeded = message;
+    result.TriedName = name;
+    return result;
+  };
   std::optional<std::string> resolved;
   if (access.Resolver) {
     resolved = access.Resolver->Resolve(Trim(publicId), Trim(systemId));
-    if (resolved &&
-        ReadResolved(*resolved, retrieveInternetURI, access, result.Content, result.NotARegularFile)) {
-      result.Found = true;
-      return result;
-    }
-    if (result.NotARegularFile) {
-      result.TriedName = *resolved;
-      return result;
+    if (resolved) {
+      result.Found = ReadResolved(*resolved, retrieveInternetURI, access, timeLeft(), result.Content,
+                                  result.NotARegularFile);
+      if (result.NotARegularFile) {
+        result.TriedName = *resolved;
+        return result;
+      }
     }
   }
   const std::string publicName = AsciiLowerCase(Trim(publicId));
-  if (!publicName.empty() && retrieveInternetURI) {
-    result.Found =
-        Fetch(PublicIdentifierAddress(access.PublicIdResolver, publicName), access, result.Content);
+  const std::string firstName = publicName.empty() ? AsciiLowerCase(Trim(systemId)) : publicName;
+  const bool reads = (!publicName.empty() && retrieveInternetURI) || !firstName.empty();
+  if (reads && timeLeft() <= std::chrono::steady_clock::duration::zero()) {
+    return exceeded(TXMLMessage::ExternalTooSlow, firstName);
+  }
+  if (!result.Found && !publicName.empty() && retrieveInternetURI) {
+    result.Found = Fetch(PublicIdentifierAddress(access.PublicIdResolver, publicName), access, timeLeft(),
+                         result.Content);
   }
   std::string systemName;
   if (!result.Found) {
@@ -133,9 +162,19 @@ TExternalResource ReadExternalResource(std::string_view publicId, std::string_vi
         // Not fetched on purpose: nothing to offer, unless a resolver's location failed.
         if (!resolved) return result;
       } else {
-        result.Found = Fetch(systemName, access, result.Content);
+        result.Found = timeLeft() > std::chrono::steady_clock::duration::zero() &&
+                       Fetch(systemName, access, timeLeft(), result.Content);
       }
     }
+  }
+  const std::string& name = systemName.empty() ? publicName : systemName;
+  cost.Time += now() - start;
+  if (cost.Time >= kExternalTimeBudget) return exceeded(TXMLMessage::ExternalTooSlow, name);
+  if (result.Found) {
+    if (result.Content.size() > kMaxDocumentExternalSize - cost.Bytes) {
+      return exceeded(TXMLMessage::ExternalTooLarge, name);
+    }
+    cost.Bytes += result.Content.size();
   }
   if (result.Found && result.Content.starts_with(kUtf8ByteOrderMark)) {
     result.Content.erase(0, kUtf8ByteOrderMark.size());

@@ -2,12 +2,17 @@
 // Reading the resource an external node names by public and system identifier: through the
 // resolver of public identifiers, from a local file, or from an internet address.
 
+#include <chrono>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/files.h"
 #include "platform/url_fetch.h"
 #include "xml/entities/identifier_resolver.h"
+#include "xml/dom/document.h"
+#include "xml/messages.h"
 
 namespace tessaro::xml {
 
@@ -27,6 +32,8 @@ struct TExternalAccess {
   std::string BaseFolder;
   // Asked first, before the resolver address, the file path and the network; none: not asked.
   TIdentifierResolver* Resolver = nullptr;
+  // None: the steady clock. Measures the time the reads take.
+  std::function<std::chrono::steady_clock::time_point()> Clock;
 };
 
 // The outcome of ReadExternalResource.
@@ -42,6 +49,10 @@ struct TExternalResource {
   // The local file exists but is no regular file (Found is then false and nothing is offered);
   // TriedName holds the system identifier as it was tried.
   bool NotARegularFile = false;
+  // Set (ExternalTooLarge or ExternalTooSlow) when reading this resource took its document past
+  // a bound of its external reads: nothing is kept, nothing is offered, and the caller fails the
+  // parse with that message and TriedName.
+  std::optional<TXMLMessage> Exceeded;
 };
 
 // The resolver address for a public identifier that is already trimmed and lower-cased: base,
@@ -71,5 +82,11 @@ bool IsInternetAddress(std::string_view systemId);
 // missing or unreadable resources.
 TExternalResource ReadExternalResource(std::string_view publicId, std::string_view systemId,
                                        bool retrieveInternetURI, const TExternalAccess& access);
+// The same as one of a document's external reads, whose cost so far is cost: the read counts
+// towards kMaxDocumentExternalSize and kMaxDocumentExternalSeconds, a fetch may take only the
+// time that is left, and a read past either bound (or begun when no time is left) sets Exceeded.
+TExternalResource ReadExternalResource(std::string_view publicId, std::string_view systemId,
+                                       bool retrieveInternetURI, const TExternalAccess& access,
+                                       TIcXMLDocument::TExternalCost& cost);
 
 }  // namespace tessaro::xml

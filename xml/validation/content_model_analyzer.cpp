@@ -1,5 +1,7 @@
 #include "xml/validation/content_model_analyzer.h"
 
+#include <algorithm>
+
 #include "xml/dtd/content_model.h"
 #include "xml/dom/element.h"
 #include "xml/input/xml_strings.h"
@@ -17,7 +19,24 @@ bool IsBlank(const std::string& name) {
 
 }  // namespace
 
-TContentModelAnalyzer::TContentModelAnalyzer(const TIcXMLElement& element) {
+const TChoiceLeaves::TPositions* TChoiceLeaves::Of(const TIcContentModel& group) {
+  auto [entry, added] = FGroups.try_emplace(&group);
+  if (!added) return entry->second.get();
+  if (group.separator() != '|') return nullptr;
+  auto leaves = std::make_unique<TPositions>();
+  std::size_t position = 0;
+  for (const TIcXMLNode* node = group.particles().firstNode(); node; node = node->nextSibling()) {
+    const auto* inner = dynamic_cast<const TIcContentModel*>(node);
+    if (!inner) continue;  // the matcher passes over such nodes too
+    if (IsBlank(inner->nodeName()) || inner->occurrence() != Occurrence::Once) return nullptr;
+    (*leaves)[inner->nodeName()].push_back(position++);
+  }
+  entry->second = std::move(leaves);
+  return entry->second.get();
+}
+
+TContentModelAnalyzer::TContentModelAnalyzer(const TIcXMLElement& element, TChoiceLeaves* choices)
+    : FChoices(choices ? *choices : FOwnChoices) {
   for (const TIcXMLNode* child = element.firstChild(); child; child = child->nextSibling()) {
     if (child->nodeType() == NodeType::Element) FChildren.push_back(child);
   }
@@ -67,6 +86,11 @@ bool TContentModelAnalyzer::MatchOnce(const TIcContentModel& particle, int depth
   if (depth >= kMaxDepth) return false;
   const char separator = particle.separator();
   if (separator != ',' && separator != '|') return false;
+  if (separator == '|') {
+    if (const TChoiceLeaves::TPositions* leaves = FChoices.Of(particle)) {
+      return MatchChoiceOfLeaves(*leaves);
+    }
+  }
   bool all = true;
   bool any = false;
   for (const TIcXMLNode* node = particle.particles().firstNode(); node; node = node->nextSibling()) {
@@ -77,6 +101,24 @@ bool TContentModelAnalyzer::MatchOnce(const TIcContentModel& particle, int depth
     any = any || matched;
   }
   return separator == ',' ? all : any;
+}
+
+bool TContentModelAnalyzer::MatchChoiceOfLeaves(const TChoiceLeaves::TPositions& leaves) {
+  // As the walk over the leaves in order: each leaf takes the child at the cursor when the
+  // names agree, so the next child can only go to a later leaf.
+  std::size_t next = 0;
+  bool any = false;
+  while (FCursor < FChildren.size()) {
+    const auto found = leaves.find(FChildren[FCursor]->nodeName());
+    if (found == leaves.end()) break;
+    const std::vector<std::size_t>& positions = found->second;
+    const auto position = std::lower_bound(positions.begin(), positions.end(), next);
+    if (position == positions.end()) break;
+    next = *position + 1;
+    ++FCursor;
+    any = true;
+  }
+  return any;
 }
 
 }  // namespace tessaro::xml

@@ -1,6 +1,5 @@
 #include "xml/validation/declaration_index.h"
 
-#include "common/ascii_case.h"
 #include "xml/dtd/att_def.h"
 #include "xml/dtd/att_list_decl.h"
 #include "xml/dtd/document_type.h"
@@ -9,20 +8,6 @@
 #include "xml/input/xml_strings.h"
 
 namespace tessaro::xml {
-
-std::size_t TFoldedHash::operator()(std::string_view name) const noexcept {
-  // FNV-1a over the folded bytes.
-  std::size_t hash = 14695981039346656037ull;
-  for (char c : name) {
-    hash ^= static_cast<unsigned char>(AsciiLower(c));
-    hash *= 1099511628211ull;
-  }
-  return hash;
-}
-
-bool TFoldedEqual::operator()(std::string_view a, std::string_view b) const noexcept {
-  return SameText(a, b);
-}
 
 TDeclarationIndex::TDeclarationIndex(const TIcDocumentType* documentType) {
   if (!documentType) return;

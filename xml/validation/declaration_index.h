@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "xml/dom/attr.h"
+#include "xml/dom/name_index.h"
 
 namespace tessaro::xml {
 
@@ -22,18 +23,6 @@ class TIcAttDef;
 class TIcAttListDecl;
 class TIcDocumentType;
 class TIcElementDecl;
-
-// Hash and equality of names with the ASCII letters folded, as getNamedItem compares them.
-struct TFoldedHash {
-  std::size_t operator()(std::string_view name) const noexcept;
-};
-struct TFoldedEqual {
-  bool operator()(std::string_view a, std::string_view b) const noexcept;
-};
-
-template <class T>
-using TFoldedMap = std::unordered_map<std::string_view, T, TFoldedHash, TFoldedEqual>;
-using TFoldedSet = std::unordered_set<std::string_view, TFoldedHash, TFoldedEqual>;
 
 class TDeclarationIndex {
  public:

@@ -189,7 +189,7 @@ void TIcElementDecl::ValidateElement(TIcXMLElement& element, TValidationContext&
       if (text || cdata || instructions) {
         context.Report(FillMessage(M::ChildrenImproper, {element.nodeName()}), &element);
       }
-      if (!TContentModelAnalyzer(element).Matches(*model)) {
+      if (!TContentModelAnalyzer(element, &context.Choices()).Matches(*model)) {
         context.Report(FillMessage(M::ContentMismatch, {element.nodeName()}), &element);
       }
       return;

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "xml/validation/content_model_analyzer.h"
 #include "xml/validation/declaration_index.h"
 
 namespace tessaro::xml {
@@ -46,6 +47,8 @@ class TValidationContext {
   // Whether a mixed model names childName among the particles that share its first particle's
   // occurrence, letter case ignored (getNamedItem with no type).
   bool MixedAllows(const TIcContentModel& model, std::string_view childName);
+  // The choice groups of the models met so far, shared by the content-model matches.
+  TChoiceLeaves& Choices() { return FChoices; }
   // Whether values holds exactly value.
   bool EnumerationContains(const TIcEnumeration& values, std::string_view value);
 
@@ -78,6 +81,7 @@ class TValidationContext {
   std::size_t FIdCount = 0;
   std::unordered_map<const TIcContentModel*, TFoldedSet> FMixedNames;
   std::unordered_map<const TIcEnumeration*, std::unordered_set<std::string_view>> FEnumerations;
+  TChoiceLeaves FChoices;
 };
 
 // Appends to list a clone of every attribute declared of type type (attributes without

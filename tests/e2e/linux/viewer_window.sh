@@ -131,20 +131,28 @@ for _ in $(seq 1 100); do [ "$(grep -cxF "$book/docs/guide.pdf" "$opened")" -gt 
 
 # A file of a type no program opens (unknown bytes: application/octet-stream, which desktops
 # leave without a default): the second message, with the resolved path.
+# A desktop entry and an executable script would run programs: the same message, and the
+# script's mark file never appears.
 head -c 64 /dev/urandom >"$book/marks/data.tessaro-unknown"
-gapplication action "$app_id" open-link "'LinkToUrl:marks/data.tessaro-unknown'" || fail "no viewer answers as $app_id"
-text=$(/usr/bin/python3 "$here/read_dialog.py" "$pid" Information 30 | tr -d '\r') ||
-  fail "no message box for a file no program opens"
-[ "$text" = "$(printf 'Could not find a proper application to open your link.\n%s' "$book/marks/data.tessaro-unknown")" ] ||
-  fail "message box says: $text"
-d=$(wait_for_window "$pid" Information)
-for _ in $(seq 1 20); do
-  xdotool windowfocus --sync "$d" 2>/dev/null || true
-  xdotool key Return
-  sleep 0.3
-  [ -z "$(xdotool search --all --onlyvisible --pid "$pid" --name '^Information$' 2>/dev/null || true)" ] && break
+printf '[Desktop Entry]\nType=Application\nName=x\nExec=touch %s\n' "$tmp/ran-desktop" >"$book/marks/app.desktop"
+printf '#!/bin/sh\ntouch %s\n' "$tmp/ran-script" >"$book/marks/run.sh"
+chmod +x "$book/marks/run.sh"
+for refused in marks/data.tessaro-unknown marks/app.desktop marks/run.sh; do
+  gapplication action "$app_id" open-link "'LinkToUrl:$refused'" || fail "no viewer answers as $app_id"
+  text=$(/usr/bin/python3 "$here/read_dialog.py" "$pid" Information 30 | tr -d '\r') ||
+    fail "no message box for $refused"
+  [ "$text" = "$(printf 'Could not find a proper application to open your link.\n%s' "$book/$refused")" ] ||
+    fail "message box for $refused says: $text"
+  d=$(wait_for_window "$pid" Information)
+  for _ in $(seq 1 20); do
+    xdotool windowfocus --sync "$d" 2>/dev/null || true
+    xdotool key Return
+    sleep 0.3
+    [ -z "$(xdotool search --all --onlyvisible --pid "$pid" --name '^Information$' 2>/dev/null || true)" ] && break
+  done
+  [ -z "$(xdotool search --all --onlyvisible --pid "$pid" --name '^Information$' 2>/dev/null || true)" ] || fail "the message box stayed"
 done
-[ -z "$(xdotool search --all --onlyvisible --pid "$pid" --name '^Information$' 2>/dev/null || true)" ] || fail "the message box stayed"
+[ ! -e "$tmp/ran-desktop" ] && [ ! -e "$tmp/ran-script" ] || fail "a linked program ran"
 
 if command -v openbox >/dev/null; then
   openbox --sm-disable >/dev/null 2>&1 & pids+=("$!")

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -213,6 +214,69 @@ TEST(ReadExternalResourceLimitTest, FolderIsNoFile) {
   const TExternalResource result = ReadExternalResource("", folder.Path(), false, access);
   EXPECT_FALSE(result.Found);
   EXPECT_TRUE(result.OfferNotFound);
+}
+
+}  // namespace
+}  // namespace tessaro::xml
+
+namespace tessaro::xml {
+namespace {
+
+// A document whose external entities are fetched from a fake server on a fake clock: each
+// fetch takes fetchTime.
+struct ExternalBudgetTest : ::testing::Test {
+  test::TReaderFixture reader;
+  test::TFakeFetcher fetcher;
+  std::chrono::steady_clock::time_point clock{};
+  std::chrono::seconds fetchTime{0};
+
+  ExternalBudgetTest() {
+    reader.parser.access.Fetcher = &fetcher;
+    reader.parser.access.Clock = [this] { return clock; };
+    fetcher.onFetch = [this] { clock += fetchTime; };
+  }
+  TIcGEntityDecl* Entity(const std::string& name, const std::string& content) {
+    fetcher.resources["http://h/" + name] = content;
+    return reader.doctype->DeclareExternal(name, "http://h/" + name);
+  }
+};
+
+TEST_F(ExternalBudgetTest, ContentOfAllResourcesSharesOneSizeBound) {
+  // Three resources of 30 MiB each: the third takes the document past 64 MiB.
+  const std::string chunk(30 * 1024 * 1024, 'x');
+  for (const char* name : {"a", "b"}) {
+    TIcGEntityDecl* entity = Entity(name, chunk);
+    entity->LoadExternal();
+    EXPECT_EQ(entity->nodeValue().size(), chunk.size()) << name;
+  }
+  TIcGEntityDecl* third = Entity("c", chunk);
+  EXPECT_TRUE(test::RaisesParserError(
+      [&] { third->LoadExternal(); },
+      "External resource \"http://h/c\" takes the document's external content beyond 67108864 "
+      "bytes.",
+      7, "book.xml"));
+  EXPECT_EQ(third->nodeValue(), "");
+  reader.document.Clear();  // a new reading starts from nothing
+  EXPECT_EQ(reader.document.ExternalCost().Bytes, 0u);
+}
+
+TEST_F(ExternalBudgetTest, ReadsShareOneTimeBoundAndEachFetchGetsWhatIsLeft) {
+  fetchTime = std::chrono::seconds(25);
+  Entity("a", "1")->LoadExternal();
+  EXPECT_EQ(fetcher.lastMaxDuration, std::chrono::seconds(60));
+  Entity("b", "2")->LoadExternal();
+  EXPECT_EQ(fetcher.lastMaxDuration, std::chrono::seconds(35));
+  TIcGEntityDecl* third = Entity("c", "3");
+  EXPECT_TRUE(test::RaisesParserError(
+      [&] { third->LoadExternal(); },
+      "External resource \"http://h/c\" takes the document's external reads beyond 60 seconds.", 7,
+      "book.xml"));
+  EXPECT_EQ(fetcher.lastMaxDuration, std::chrono::seconds(10));
+  // Once the time is spent, no further resource is even asked for.
+  const std::size_t asked = fetcher.requested.size();
+  TIcGEntityDecl* fourth = Entity("d", "4");
+  EXPECT_THROW(fourth->LoadExternal(), EIcXMLParserError);
+  EXPECT_EQ(fetcher.requested.size(), asked);
 }
 
 }  // namespace

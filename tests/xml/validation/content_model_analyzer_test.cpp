@@ -56,6 +56,12 @@ const MatchCase kCases[] = {
     {"repeated_optional_takes_what_is_there", "(a?)*", "aa", true},
     {"repeated_empty_repetition_stops", "((a*)+)", "", true},
     {"repeated_empty_repetition_leaves_a_stranger", "((a*)+)", "aab", false},
+    {"repeated_choice_of_leaves_in_any_order", "(a|b|c)*", "cbaab", true},
+    {"choice_of_leaves_takes_a_name_again_at_a_later_leaf", "(a|b|a)", "aa", true},
+    {"choice_of_leaves_gives_no_earlier_leaf_back", "(a|b)", "bb", false},
+    {"choice_of_leaves_ignores_letter_case", "(A|B)*", "bab", true},
+    {"choice_with_an_optional_leaf_matches_empty", "(a|b?)", "", true},
+    {"choice_with_a_group_takes_it_in_turn", "(a|(b,c))", "abc", true},
 };
 INSTANTIATE_TEST_SUITE_P(Rows, ContentModelAnalyzerTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
