@@ -102,6 +102,15 @@ void CheckMode(TCaseMode mode) {
     ++tally.Answered[c.Type + ' ' + answer.Answer];
 
     const std::string key = DeviationKey(c.Id, modeName);
+#ifdef _WIN32
+    // There "nul" names the null device, which the reader refuses to read as an entity, so the
+    // case is refused as the suite expects, for that reason.
+    if (c.Id == "not-wf-sa-082") {
+      EXPECT_EQ(answer.Answer, "not-wf") << answer.Detail;
+      listed.erase(key);
+      continue;
+    }
+#endif
     const auto entry = listed.find(key);
     const std::string listedExpected = expected.empty() ? "either" : expected;
     if (entry != listed.end()) {
