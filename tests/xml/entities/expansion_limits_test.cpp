@@ -27,11 +27,12 @@ std::string Repeat(const std::string& text, int times) {
 // Processor time, so that a busy machine does not fail the timing.
 double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
-// What "fails fast" allows: half a second of an unoptimised build, more under the sanitizers.
+// What "fails fast" allows: far from what an unbounded expansion would take (minutes), so that the
+// test tells a missing limit from a slow machine; the speed itself is the benchmarks' business.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr double kFast = 3.0;
+constexpr double kFast = 6.0;
 #else
-constexpr double kFast = 0.5;
+constexpr double kFast = 2.0;
 #endif
 
 std::string TooDeep(const std::string& name) {
