@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/no_files.h"
 #include "xml/entities/uri_reference.h"
 #include "xml/input/file_stream.h"
 #include "xml/limits.h"
@@ -16,27 +17,6 @@ namespace tessaro::xml {
 namespace {
 
 constexpr std::string_view kCatalogNamespace = "urn:oasis:names:tc:entity:xmlns:xml:catalog";
-
-// The files a catalog's parse may open besides the catalog: none, so its DTD is never read.
-class TNoFiles : public platform::Files {
- public:
-  PathStyle Style() const override { return PathStyle::Posix; }
-  std::unique_ptr<platform::File> Open(const std::string&, platform::FileAccess, platform::FileShare,
-                                       platform::FileDisposition) override {
-    return nullptr;
-  }
-  bool FileExists(const std::string&) override { return false; }
-  bool FolderExists(const std::string&) override { return false; }
-  bool IsSymbolicLink(const std::string&) override { return false; }
-  bool CreateFolder(const std::string&) override { return false; }
-  bool RemoveFolder(const std::string&) override { return false; }
-  bool DeleteFile(const std::string&) override { return false; }
-  std::optional<std::uint32_t> GetAttributes(const std::string&) override { return std::nullopt; }
-  bool SetAttributes(const std::string&, std::uint32_t) override { return false; }
-  std::vector<platform::FolderEntry> List(const std::string&, bool) override { return {}; }
-  std::string CurrentDirectory() override { return {}; }
-  bool SetCurrentDirectory(const std::string&) override { return false; }
-};
 
 bool HasAttribute(const TIcXMLElement& element, std::string_view name) {
   return element.getAttributeNode(name) != nullptr;
@@ -172,7 +152,8 @@ TCatalogFile ReadCatalogFile(const std::string& uri, platform::Files& files) {
       }
     }
     TXMLStringStream stream(platform::ReadWholeFile(files, *path));
-    TNoFiles noFiles;
+    // The files its parse may open besides the catalog: none, so its DTD is never read.
+    platform::NoFiles noFiles(PathStyle::Posix);
     TExternalAccess access;
     access.Files = &noFiles;
     TXMLParser parser;

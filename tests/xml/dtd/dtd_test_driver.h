@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "support/unsupported_files.h"
 #include "xml/entities/bound_parser.h"
 #include "xml/dom/document.h"
 #include "xml/dtd/document_type.h"
@@ -22,24 +23,10 @@
 namespace tessaro::xml::test {
 
 // A file system with nothing in it.
-class TNoFiles final : public platform::Files {
+class TNoFiles final : public tessaro::test::UnsupportedFiles {
  public:
-  PathStyle Style() const override { return platform::SystemFiles().Style(); }
-  std::unique_ptr<platform::File> Open(const std::string&, platform::FileAccess, platform::FileShare,
-                                       platform::FileDisposition) override {
-    return nullptr;
-  }
-  bool FileExists(const std::string&) override { return false; }
-  bool FolderExists(const std::string&) override { return false; }
-  bool IsSymbolicLink(const std::string&) override { return false; }
-  bool CreateFolder(const std::string&) override { return false; }
-  bool RemoveFolder(const std::string&) override { return false; }
-  bool DeleteFile(const std::string&) override { return false; }
-  std::optional<std::uint32_t> GetAttributes(const std::string&) override { return std::nullopt; }
-  bool SetAttributes(const std::string&, std::uint32_t) override { return false; }
-  std::vector<platform::FolderEntry> List(const std::string&, bool) override { return {}; }
+  TNoFiles() : UnsupportedFiles(platform::SystemFiles().Style()) {}
   std::string CurrentDirectory() override { return "/"; }
-  bool SetCurrentDirectory(const std::string&) override { return false; }
 };
 
 class TDriverParser final : public TIcBoundParser {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/temp_folder.h"
+#include "support/unsupported_files.h"
 
 namespace tessaro::xml {
 namespace {
@@ -33,9 +34,9 @@ class ScriptedFile : public platform::File {
 };
 
 // Files that record how they were asked to open and hand out ScriptedFile objects.
-class RecordingFiles : public platform::Files {
+class RecordingFiles : public tessaro::test::UnsupportedFiles {
  public:
-  PathStyle Style() const override { return PathStyle::Windows; }
+  RecordingFiles() : UnsupportedFiles(PathStyle::Windows) {}
   std::unique_ptr<platform::File> Open(const std::string& path, FileAccess a, FileShare s,
                                        FileDisposition d) override {
     opened = path;
@@ -45,17 +46,7 @@ class RecordingFiles : public platform::Files {
     if (!opens) return nullptr;
     return std::make_unique<ScriptedFile>();
   }
-  bool FileExists(const std::string&) override { return false; }
-  bool FolderExists(const std::string&) override { return false; }
-  bool IsSymbolicLink(const std::string&) override { return false; }
-  bool CreateFolder(const std::string&) override { return false; }
-  bool RemoveFolder(const std::string&) override { return false; }
-  bool DeleteFile(const std::string&) override { return false; }
-  std::optional<std::uint32_t> GetAttributes(const std::string&) override { return std::nullopt; }
-  bool SetAttributes(const std::string&, std::uint32_t) override { return false; }
-  std::vector<platform::FolderEntry> List(const std::string&, bool) override { return {}; }
   std::string CurrentDirectory() override { return "C:\\"; }
-  bool SetCurrentDirectory(const std::string&) override { return false; }
 
   bool opens = true;
   std::string opened;
