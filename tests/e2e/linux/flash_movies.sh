@@ -206,4 +206,35 @@ for lang in C.UTF-8 C; do
     wait_for_exit "$pid" 10 || fail "the viewer did not end on SIGTERM"
   fi
 done
+
+if [ "$mode" = viewer ]; then
+  # The page's interface object belongs to the book's own pages: a book page that navigates to a
+  # page of another origin leaves it behind.
+  away="$tmp/away"
+  mkdir -p "$away"
+  cp "$program" "$away/VelloraQuint"
+  cat >"$away/velloraquint.html" <<PAGE
+<!DOCTYPE html><html><head><meta charset="utf-8"><title>$title</title><script>
+  window.addEventListener("load", function () {
+    new Image().src = "http://127.0.0.1:$port/own/" + typeof (window.external && window.external.OpenLink);
+    setTimeout(function () { location.href = "http://127.0.0.1:$port/other.html"; }, 300);
+  });
+</script></head><body>book</body></html>
+PAGE
+  cat >"$tmp/home/other.html" <<PAGE
+<!DOCTYPE html><html><head><meta charset="utf-8"><title>$title</title><script>
+  window.addEventListener("load", function () {
+    new Image().src = "http://127.0.0.1:$port/other/" + typeof (window.external && window.external.OpenLink);
+  });
+</script></head><body>other</body></html>
+PAGE
+  : >"$tmp/requests.log"
+  "$away/VelloraQuint" 2>"$tmp/program.err" & pid=$!
+  pids+=("$pid")
+  for _ in $(seq 1 150); do seen "other/" && break; sleep 0.2; done
+  seen "own/function" || fail "the book's own page has no window.external.OpenLink: $(grep -a 'GET /own' "$tmp/requests.log" || echo 'no report')"
+  seen "other/undefined" || fail "a page of another origin has the interface object: $(grep -a 'GET /other/' "$tmp/requests.log" || echo 'no report')"
+  kill "$pid"
+  wait_for_exit "$pid" 10 || fail "the viewer did not end on SIGTERM"
+fi
 echo "Flash movies e2e ($mode): passed"
