@@ -17,6 +17,7 @@
 #include "xml/writer/document_writer.h"
 #include "xml/dom/dom_exception.h"
 #include "xml/input/file_stream.h"
+#include "support/unsupported_files.h"
 #include "xml/parser_error.h"
 #include "xml/reader/tree_compare.h"
 #include "xml/reader/xml_parser.h"
@@ -25,14 +26,14 @@ namespace tessaro::xml::test {
 
 // A read-only file system in which every path is one file with the same content, or in which
 // nothing exists.
-class TOneTextFiles final : public platform::Files {
+class TOneTextFiles final : public tessaro::test::UnsupportedFiles {
  public:
-  explicit TOneTextFiles(std::optional<std::string> content) : content_(std::move(content)) {}
+  explicit TOneTextFiles(std::optional<std::string> content)
+      : UnsupportedFiles(PathStyle::Posix), content_(std::move(content)) {}
 
   // Whether the files are regular files; false makes each a device.
   bool regular = true;
 
-  PathStyle Style() const override { return PathStyle::Posix; }
   std::unique_ptr<platform::File> Open(const std::string&, platform::FileAccess access, platform::FileShare,
                                        platform::FileDisposition disposition) override {
     if (!content_ || access != platform::FileAccess::Read ||
@@ -41,19 +42,11 @@ class TOneTextFiles final : public platform::Files {
     return std::make_unique<TTextFile>(*content_, regular);
   }
   bool FileExists(const std::string&) override { return content_.has_value(); }
-  bool FolderExists(const std::string&) override { return false; }
-  bool IsSymbolicLink(const std::string&) override { return false; }
-  bool CreateFolder(const std::string&) override { return false; }
-  bool RemoveFolder(const std::string&) override { return false; }
-  bool DeleteFile(const std::string&) override { return false; }
   std::optional<std::uint32_t> GetAttributes(const std::string&) override {
     if (!content_) return std::nullopt;
     return platform::kAttrReadOnly;
   }
-  bool SetAttributes(const std::string&, std::uint32_t) override { return false; }
-  std::vector<platform::FolderEntry> List(const std::string&, bool) override { return {}; }
   std::string CurrentDirectory() override { return "/"; }
-  bool SetCurrentDirectory(const std::string&) override { return false; }
 
  private:
   class TTextFile final : public platform::File {
