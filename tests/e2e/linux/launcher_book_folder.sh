@@ -19,17 +19,7 @@ fi
 . "$here/window_helpers.sh"
 start_display
 [ -n "${DISPLAY:-}" ] || { echo "SKIPPED: no X display" >&2; exit 77; }
-tmp=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  stop_display
-  wait 2>/dev/null || true
-  remove_tree "$tmp"
-}
-trap cleanup EXIT
-export XDG_CACHE_HOME="$tmp/cache" XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME="$tmp/config" TMPDIR="$tmp/tmp" HOME="$tmp/home"
-mkdir -p "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$TMPDIR" "$HOME"
+use_private_folders
 use_installed_flash_runtime
 fail() { echo "FAILED: $*" >&2; exit 1; }
 title="The Lighthouse Almanac"

@@ -10,30 +10,13 @@ command -v python3 >/dev/null || { echo "SKIPPED: no python3 for the recording s
 . "$(dirname "$0")/window_helpers.sh"
 start_display
 [ -n "${DISPLAY:-}" ] || { echo "SKIPPED: no X display" >&2; exit 77; }
-tmp=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  stop_display
-  wait 2>/dev/null || true
-  remove_tree "$tmp"
-}
-trap cleanup EXIT
-export XDG_CACHE_HOME="$tmp/cache" XDG_DATA_HOME="$tmp/data" TMPDIR="$tmp/tmp" HOME="$tmp/home"
-mkdir -p "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$TMPDIR" "$HOME"
+use_private_folders
 use_installed_flash_runtime
 fail() { echo "FAILED: $*" >&2; exit 1; }
 title="The Lighthouse Almanac"
 
 # The recording program: a web server on a free loopback port that logs every request.
-port=""
-for _ in 1 2 3 4 5; do
-  try=$((20000 + RANDOM % 20000))
-  python3 -m http.server "$try" --bind 127.0.0.1 --directory "$tmp" >"$tmp/requests.log" 2>&1 &
-  server=$!
-  sleep 0.5
-  if kill -0 "$server" 2>/dev/null; then port=$try; pids+=("$server"); break; fi
-done
+start_recording_server "$tmp" "$tmp/requests.log"
 [ -n "$port" ] || fail "no port for the recording server"
 
 # The sample book, asking for full screen, with its handleKeyboard also reporting each key.

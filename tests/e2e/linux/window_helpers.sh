@@ -85,3 +85,28 @@ stop_display() {
   [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
   return 0
 }
+
+# A folder for the test ($tmp) with private XDG folders and home, so nothing the programs keep
+# reaches the real ones. At the end the processes in pids are stopped, the display too, and the
+# folder is removed.
+use_private_folders() {
+  tmp=$(mktemp -d)
+  pids=()
+  trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; stop_display; wait 2>/dev/null || true; remove_tree "$tmp"' EXIT
+  export XDG_CACHE_HOME="$tmp/cache" XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME="$tmp/config" TMPDIR="$tmp/tmp" HOME="$tmp/home"
+  mkdir -p "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$TMPDIR" "$HOME"
+}
+
+# The recording program pages report to: a web server on a free loopback port, serving FOLDER and
+# logging every request to LOG; sets port (empty when no port could be had).
+start_recording_server() {
+  local folder=$1 log=$2 try server
+  port=""
+  for _ in 1 2 3 4 5; do
+    try=$((20000 + RANDOM % 20000))
+    python3 -m http.server "$try" --bind 127.0.0.1 --directory "$folder" >"$log" 2>&1 &
+    server=$!
+    sleep 0.5
+    if kill -0 "$server" 2>/dev/null; then port=$try; pids+=("$server"); return 0; fi
+  done
+}
