@@ -34,8 +34,8 @@ std::unique_ptr<platform::Folder> WalkDown(platform::Files& files, const std::st
   for (const std::string& name : names) {
     if (!at) return nullptr;
     path = path + Separator(files.Style()) + name;
-    std::unique_ptr<platform::Folder> sub = at->OpenFolder(name);
-    if (!sub && create && at->CreateFolder(name)) sub = at->OpenFolder(name);
+    // Another launcher may create the folder at the same instant: then it is opened as it stands.
+    std::unique_ptr<platform::Folder> sub = create ? ForceSubFolder(*at, name) : at->OpenFolder(name);
     if (!sub) {
       unsafe = files.IsSymbolicLink(path) || files.FileExists(path);
       return nullptr;
