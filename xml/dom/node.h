@@ -3,10 +3,14 @@
 // included, is one TIcXMLNode. Siblings are chained through the nodes themselves: a node owns
 // the sibling after it, and the list that holds the chain (TIcNodeList) owns the first one.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
+
+#include "xml/dom/node_pool.h"
 
 namespace tessaro::xml {
 
@@ -55,6 +59,17 @@ class TIcXMLNode {
 
   TIcXMLNode(const TIcXMLNode&) = delete;
   TIcXMLNode& operator=(const TIcXMLNode&) = delete;
+
+  // Every node class comes from the node pool (node_pool.h): a node may be released after its
+  // document, by another document, on any thread. Over-aligned classes use the general heap.
+  static void* operator new(std::size_t size) { return AllocateNode(size); }
+  static void operator delete(void* node, std::size_t size) noexcept { ReleaseNode(node, size); }
+  static void* operator new(std::size_t size, std::align_val_t alignment) {
+    return ::operator new(size, alignment);
+  }
+  static void operator delete(void* node, std::size_t size, std::align_val_t alignment) noexcept {
+    ::operator delete(node, size, alignment);
+  }
 
   // Writes the node as XML text at the indent (a count of spaces). A node without its own
   // writer writes its name, one space and its value.
