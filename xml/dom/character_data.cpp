@@ -15,6 +15,9 @@ bool IsInside(std::int64_t offset, std::int64_t length) { return offset >= 0 && 
 TIcCharacterData::TIcCharacterData(std::string name, TIcXMLDocument* ownerDocument, TNodeType nodeType)
     : TIcXMLNode(std::move(name), ownerDocument, nodeType) {}
 
+TIcCharacterData::TIcCharacterData(TIcXMLDocument* ownerDocument, TNodeType nodeType, std::string&& value)
+    : TIcXMLNode(ownerDocument, nodeType, std::move(value)) {}
+
 std::string TIcCharacterData::data() const { return nodeValue(); }
 
 std::int64_t TIcCharacterData::length() const { return static_cast<std::int64_t>(nodeValue().size()); }
@@ -55,12 +58,10 @@ void TIcCharacterData::replaceData(std::int64_t offset, std::int64_t count, cons
 }
 
 TIcXMLText::TIcXMLText(std::string text, TIcXMLDocument* ownerDocument)
-    : TIcCharacterData(std::string(), ownerDocument, NodeType::Text) {
-  setNodeValue(std::move(text));
-}
+    : TIcCharacterData(ownerDocument, NodeType::Text, std::move(text)) {}
 
 TIcXMLText::TIcXMLText(TIcXMLDocument* ownerDocument, TNodeType nodeType)
-    : TIcCharacterData(std::string(), ownerDocument, nodeType) {}
+    : TIcCharacterData(ownerDocument, nodeType, std::string()) {}
 
 std::unique_ptr<TIcXMLNode> TIcXMLText::cloneNode() const {
   auto clone = std::make_unique<TIcXMLText>(std::string(), ownerDocument());

@@ -33,6 +33,8 @@ class TIcCharacterData : public TIcXMLNode {
 
  protected:
   TIcCharacterData(std::string name, TIcXMLDocument* ownerDocument, TNodeType nodeType);
+  // No name, and value kept as it is.
+  TIcCharacterData(TIcXMLDocument* ownerDocument, TNodeType nodeType, std::string&& value);
 };
 
 // Character data of an element. The text is stored as given; an element's appendText puts it

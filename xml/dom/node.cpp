@@ -21,6 +21,9 @@ thread_local bool tReleasing = false;
 TIcXMLNode::TIcXMLNode(std::string name, TIcXMLDocument* ownerDocument, TNodeType nodeType)
     : FName(std::move(name)), FNodeType(nodeType), FOwnerDocument(ownerDocument) {}
 
+TIcXMLNode::TIcXMLNode(TIcXMLDocument* ownerDocument, TNodeType nodeType, std::string&& value)
+    : FValue(std::move(value)), FNodeType(nodeType), FOwnerDocument(ownerDocument) {}
+
 TIcXMLNode::~TIcXMLNode() { ReleaseChain(std::move(FNextSibling), nullptr); }
 
 void TIcXMLNode::SetNodeName(std::string name) {

@@ -109,6 +109,9 @@ class TIcXMLNode {
   TIcXMLNode* NextSameType() const;
 
  protected:
+  // A node without name that keeps value as it is: character data, built by the many.
+  TIcXMLNode(TIcXMLDocument* ownerDocument, TNodeType nodeType, std::string&& value);
+
   // The value step of the constructors and setters that take a value through the node's rule
   // (attributes, comments, processing instructions, entity values): stores value, then
   // NormalizeValue() by the rule of the class being built. A PlainText value is escaped first
