@@ -99,6 +99,19 @@ TEST(NodePoolTest, DocumentsBuiltOnOneThreadAreReleasedOnOthers) {
   EXPECT_EQ(book->getAttribute("id"), "b1");
 }
 
+TEST(NodePoolTest, DocumentsOutliveTheThreadsThatBuiltThem) {
+  std::vector<std::unique_ptr<TIcXMLDocument>> documents(3);
+  for (auto& document : documents) {
+    std::thread([&document] { document = BookDocument(2'000); }).join();
+  }
+  for (auto& document : documents) {
+    EXPECT_EQ(document->documentElement()->firstChildElement()->getAttribute("id"), "b0");
+    // More of the same sizes now come from what the ended threads left.
+    document->documentElement()->setAttribute("checked", "yes");
+    document.reset();
+  }
+}
+
 TEST(NodePoolTest, ASubtreeOutlivesItsDocumentAndMovesToAnother) {
   auto source = BookDocument(100);
   std::unique_ptr<TIcXMLNode> catalogue = source->childNodes().RemoveChildNode(source->documentElement());
