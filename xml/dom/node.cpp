@@ -24,7 +24,10 @@ TIcXMLNode::TIcXMLNode(std::string name, TIcXMLDocument* ownerDocument, TNodeTyp
 TIcXMLNode::TIcXMLNode(TIcXMLDocument* ownerDocument, TNodeType nodeType, std::string&& value)
     : FValue(std::move(value)), FNodeType(nodeType), FOwnerDocument(ownerDocument) {}
 
-TIcXMLNode::~TIcXMLNode() { ReleaseChain(std::move(FNextSibling), nullptr); }
+TIcXMLNode::~TIcXMLNode() {
+  // A release loop has taken the sibling already; only a node released on its own has one.
+  if (FNextSibling) ReleaseChain(std::move(FNextSibling), nullptr);
+}
 
 void TIcXMLNode::SetNodeName(std::string name) {
   FName = std::move(name);
