@@ -265,15 +265,15 @@ class TLexAnalyzer {
   static bool IsInPlace(const TSTEntry& token) {
     return token.Handle == kNoHandle && token.Code != kTokEndOfInput;
   }
-  // Whether the document scanner may hand out a text or literal lying whole in one half of the
-  // primary input as a view into it: once the root has begun, where no other analyzer reads on
-  // from its tokens (the internal subset comes before).
+  // Whether the document scanner may hand out a text, a literal or an end tag's name lying whole
+  // in one half of the primary input as a view into it: once the root has begun, where no other analyzer
+  // reads on from its tokens (the internal subset comes before).
   bool MayTakeInPlace() const { return FRootStarted && FCurrent == FPrimary; }
 
   // Token setters.
   void SetScannedToken(std::string_view text, int code);
-  // A text or literal that lies in the primary input, in place when inPlace, else as
-  // SetScannedToken.
+  // A scanned text that lies whole in one half of the current input: in place when inPlace, else
+  // as SetScannedToken.
   void SetScannedText(std::string_view text, int code, bool inPlace);
   void SetMarkupToken(std::string_view text, int codeIfNew);
   void SetSingleCharToken(char c);
@@ -313,7 +313,9 @@ class TLexAnalyzer {
   void ScanKeyword();
   // inPlace: the document scanner's MayTakeInPlace.
   void ScanLiteral(char quote, bool inPlace = false);
-  void ScanName(char first, int code);
+  // inPlace: a name the document scanner may hand out in place (MayTakeInPlace), as it does the
+  // name of an end tag, which is compared and used once, never kept.
+  void ScanName(char first, int code, bool inPlace = false);
   void ScanCharData(char first);
   void ScanCDataBody(char first);
   void ScanCommentBody(char first);

@@ -162,7 +162,7 @@ void TLexAnalyzer::ScanDocumentToken() {
       case TDocumentClass::Quote:
         return ScanLiteral(c, MayTakeInPlace());
       case TDocumentClass::NameStart:
-        return ScanName(c, kTokName);
+        return ScanName(c, kTokName, previous == kTokEndTagOpen && MayTakeInPlace());
       case TDocumentClass::End:
         return SetEndOfInput();
       case TDocumentClass::Other:
@@ -354,7 +354,7 @@ void TLexAnalyzer::ScanLiteral(char quote, bool inPlace) {
   SetScannedToken(FScratch, kTokLiteral);
 }
 
-void TLexAnalyzer::ScanName(char first, int code) {
+void TLexAnalyzer::ScanName(char first, int code, bool inPlace) {
   if (FCurrent != nullptr) {
     const char* const start = LastRead();
     const char* end = start + 1;
@@ -365,7 +365,7 @@ void TLexAnalyzer::ScanName(char first, int code) {
       const auto count = static_cast<std::size_t>(end - start - 1);
       if (count != 0) Advance(count);
       FCurChar = *end;
-      return SetScannedToken(std::string_view(start, count + 1), code);
+      return SetScannedText(std::string_view(start, count + 1), code, inPlace);
     }
   }
   FScratch.assign(1, first);

@@ -287,6 +287,8 @@ const BuildCase kFarReadingCases[] = {
      "r[a=value," + kNameOfTwoHalves + "=w]"},
     {"literal_then_blanks_then_the_tag_end", "<r a='value'" + kTwoHalvesOfBlanks + ">t</r>", false,
      "r[a=value](\"t\")"},
+    {"end_tag_name_then_blanks", "<r><e>t</e" + kTwoHalvesOfBlanks + "></r" + kTwoHalvesOfBlanks + ">", false,
+     "r(e(\"t\"))"},
     // The blanks of an entity's value are folded, a name is not.
     {"literals_in_a_tag_in_replacement_text",
      "<!DOCTYPE r [<!ENTITY e \"<b c='v' " + kNameOfTwoHalves + "='w'>t</b>\">]><r>&e;</r>", false,
