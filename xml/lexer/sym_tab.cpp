@@ -48,6 +48,24 @@ constexpr TKeyword kKeywords[] = {
     {",", ','},
 };
 
+// Whether two texts of count bytes are equal, a word at a time: interned texts are short, so
+// this beats a call of memcmp.
+bool SameBytes(const char* a, const char* b, std::size_t count) {
+  const auto word = [](const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+  };
+  if (count >= 8) {
+    for (; count > 8; a += 8, b += 8, count -= 8)
+      if (word(a) != word(b)) return false;
+    return word(a + count - 8) == word(b + count - 8);
+  }
+  for (std::size_t i = 0; i < count; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 }  // namespace
 
 std::size_t TSymTab::RecordLength(const TRecord& record) {
@@ -180,7 +198,7 @@ TSTEntry TSymTab::InternEntry(std::string_view text, int code) {
   for (; interned_[i].hash != 0; i = (i + 1) & mask) {
     const TInterned& slot = interned_[i];
     if (slot.hash == hash && slot.code == code && slot.length == text.size() &&
-        (text.empty() || std::memcmp(slot.text, text.data(), text.size()) == 0))
+        SameBytes(slot.text, text.data(), text.size()))
       return TSTEntry{std::string_view(slot.text, slot.length), code, static_cast<THandle>(slot.handle)};
   }
   const TSTEntry entry = InsertEntry(text, code);
