@@ -268,44 +268,40 @@ void TLexAnalyzer::ScanMarkupOpening() {
 }
 
 void TLexAnalyzer::ScanMarkupEnd(char first) {
-  std::string_view text = ">";
+  // The keyword code of the markup end, or the byte of a lone "?" or "]".
+  int code = kTokTagClose;
   switch (first) {
     case '-':
       if (ReadChars(2) != "->") Error(MessageText(TXMLMessage::IllegalDoubleHyphen));
-      text = "-->";
+      code = kTokCommentEnd;
       break;
     case '/':
       if (ReadChar() != '>') Error(MessageText(TXMLMessage::IllegalSlash));
-      text = "/>";
+      code = kTokEmptyTagClose;
       break;
     case '?':
       if (ReadChar() == '>') {
-        text = "?>";
+        code = kTokPIEnd;
       } else {
         if (FCurChar != '\0') StepBack();
-        text = "?";
+        code = '?';
       }
       break;
     case ']':
       if (ReadChar() == ']') {
         if (ReadChar() != '>') Error(MessageText(TXMLMessage::IllegalDoubleBracket));
-        text = "]]>";
+        code = kTokCDataEnd;
       } else {
         if (FCurChar != '\0') StepBack();
-        text = "]";
+        code = ']';
       }
       break;
     default:
-      text = ">";
       break;
   }
   if (FRootStarted) FTextMode = true;
-  if (text == ">") return SetKeywordToken(kTokTagClose);
-  if (text == "/>") return SetKeywordToken(kTokEmptyTagClose);
-  if (text == "?>") return SetKeywordToken(kTokPIEnd);
-  if (text == "-->") return SetKeywordToken(kTokCommentEnd);
-  if (text == "]]>") return SetKeywordToken(kTokCDataEnd);
-  SetMarkupToken(text, static_cast<unsigned char>(text[0]));
+  if (code >= kTokCommentStart) return SetKeywordToken(code);
+  SetSingleCharToken(static_cast<char>(code));
 }
 
 void TLexAnalyzer::ScanKeyword() {
