@@ -29,8 +29,23 @@ void TInputBuffer::Fill(THalf& half) {
   (&half == first_.get() ? firstZero_ : secondZero_) = end;
 }
 
+void TInputBuffer::Refill(std::unique_ptr<THalf>& half) {
+  if (pinned_ != nullptr && pinned_ == half.get()) {
+    retired_ = std::move(half);
+    half = spare_ ? std::move(spare_) : std::make_unique<THalf>();
+  }
+  Fill(*half);
+}
+
+void TInputBuffer::Repin(const char* p) {
+  // The block moved aside held the pin before; nothing points into it any more.
+  if (retired_) spare_ = std::move(retired_);
+  pinned_ = Holds(*first_, p) ? first_.get() : Holds(*second_, p) ? second_.get() : nullptr;
+}
+
 void TInputBuffer::LoadStream(TXMLStream& stream) {
   stream_ = &stream;
+  Repin(nullptr);
   stream.Seek(0, TSeekOrigin::Begin);
   Fill(*first_);
   position_ = -1;
@@ -47,7 +62,7 @@ char TInputBuffer::ReadNext() {
     if (c != '\0') return c;
     if (position_ == kFirstSentinel) {
       if (reload_) {
-        Fill(*second_);
+        Refill(second_);
       } else {
         reload_ = true;
       }
@@ -55,7 +70,7 @@ char TInputBuffer::ReadNext() {
     }
     if (position_ == kSecondSentinel) {
       if (reload_) {
-        Fill(*first_);
+        Refill(first_);
       } else {
         reload_ = true;
       }

@@ -83,6 +83,16 @@ class TInputBuffer {
   void StepBack();
   void StepBack(int count);
 
+  // Keeps the bytes of the half that holds p (a byte Ahead() offered) where they are until the
+  // next Pin: should the reading refill that half meanwhile, the refill goes to fresh storage
+  // and the pinned block stays in memory, unchanged. So a view into the input outlives reading
+  // on, however far. Pin(nullptr), or a p in neither half, pins nothing.
+  void Pin(const char* p) {
+    // Inline: the common case, another view into the half pinned already.
+    if (pinned_ != nullptr && !retired_ && Holds(*pinned_, p)) return;
+    Repin(p);
+  }
+
   void SetEndHook(TEndHook hook) { endHook_ = std::move(hook); }
   const TEndHook& EndHook() const { return endHook_; }
   // A second hook slot for the owner's use; the buffer itself never calls it.
@@ -99,7 +109,14 @@ class TInputBuffer {
  private:
   using THalf = std::array<char, kHalfSize + 1>;
 
+  static bool Holds(const THalf& half, const char* p) {
+    const std::less_equal<const char*> atOrBefore;
+    return p != nullptr && atOrBefore(half.data(), p) && !atOrBefore(half.data() + half.size(), p);
+  }
+  void Repin(const char* p);
   void Fill(THalf& half);
+  // Fills a half for the bytes that follow the other one, into fresh storage when it is pinned.
+  void Refill(std::unique_ptr<THalf>& half);
   char ReadNext();
   char NextCharAtZero(bool& switched);
 
@@ -111,6 +128,11 @@ class TInputBuffer {
   int firstZero_ = 0;
   int secondZero_ = 0;
   bool reload_ = true;
+  // The pinned half's storage, the block it held when a refill moved it aside, and storage
+  // kept for the next such refill.
+  const THalf* pinned_ = nullptr;
+  std::unique_ptr<THalf> retired_;
+  std::unique_ptr<THalf> spare_;
   TEndHook endHook_;
   TEndHook spareHook_;
 };

@@ -76,9 +76,8 @@ void TLexAnalyzer::TearDown() {
   FOwned.reset();
 }
 
-void TLexAnalyzer::RequireInput() const {
-  if (FCurrent == nullptr || FSymTab == nullptr)
-    throw std::logic_error("TLexAnalyzer used without Initialise or RestoreState");
+void TLexAnalyzer::RaiseNoInput() {
+  throw std::logic_error("TLexAnalyzer used without Initialise or RestoreState");
 }
 
 void TLexAnalyzer::LoadStream(TXMLStream& stream) {
@@ -182,11 +181,8 @@ std::string_view TLexAnalyzer::TakeRunTo(char stop) {
   return {begin, count};
 }
 
-void TLexAnalyzer::TakeBytes(const char* const begin, const std::size_t count) {
+void TLexAnalyzer::CountLines(const char* const begin, const std::size_t count) {
   const char* const p = begin + count;
-  FCurrent->Skip(static_cast<int>(count));
-  if (ReadingReplacementText()) FSecondaryRead += count;
-  FReadSinceSwitch += count;
   if (count < 16) {
     for (const char* q = begin; q != p; ++q) FLine += *q == '\n';
   } else {
@@ -195,8 +191,6 @@ void TLexAnalyzer::TakeBytes(const char* const begin, const std::size_t count) {
          ++q)
       ++FLine;
   }
-  FRecentCount = std::min(kRecentSize, FRecentCount + count);
-  FCurChar = p[-1];
 }
 
 std::string TLexAnalyzer::ReadChars(int count) {
@@ -274,11 +268,6 @@ void TLexAnalyzer::MatchText(std::string_view text) {
 void TLexAnalyzer::MatchEither(int code1, int code2) {
   if (FToken.Code != code1 && FToken.Code != code2) RaiseMismatch();
   AdvanceAfterMatch(false);
-}
-
-void TLexAnalyzer::MatchInDocument(int code) {
-  if (FToken.Code != code) RaiseMismatchInDocument();
-  NextToken();
 }
 
 void TLexAnalyzer::MatchTextInDocument(std::string_view text) {

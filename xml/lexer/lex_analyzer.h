@@ -209,7 +209,10 @@ class TLexAnalyzer {
 
   // The document parser's forms of matching: any end of input raises "Unexpected end of file.",
   // anything else unexpected "Illegal occurence of "%s""; buffers are never switched.
-  void MatchInDocument(int code);
+  void MatchInDocument(int code) {
+    if (FToken.Code != code) RaiseMismatchInDocument();
+    NextToken();
+  }
   void MatchTextInDocument(std::string_view text);
   void MatchEitherInDocument(int code1, int code2);
 
@@ -234,7 +237,10 @@ class TLexAnalyzer {
  private:
   struct TResources;
 
-  void RequireInput() const;
+  void RequireInput() const {
+    if (FCurrent == nullptr || FSymTab == nullptr) RaiseNoInput();
+  }
+  [[noreturn]] static void RaiseNoInput();
   // ReadChar's bookkeeping for the byte c the current buffer gave (switched: its end hook asked
   // for the other buffer).
   char TakeChar(char c, bool switched);
@@ -247,8 +253,28 @@ class TLexAnalyzer {
   [[noreturn]] void RaiseMismatchInDocument() const;
   void AdvanceAfterMatch(bool checkSecondEnd);
 
+  // Makes the current token the previous one, as every scan begins. A token taken in place in
+  // the primary input stays in use until the scan after next (the caller takes its text, matches,
+  // then uses it), so the block it lies in is pinned until then. A pin left behind longer only
+  // keeps a block that is no longer needed, so other tokens leave it be.
+  void KeepPreviousToken() {
+    FPrevToken = FToken;
+    if (IsInPlace(FPrevToken) && FPrimary != nullptr) FPrimary->Pin(FPrevToken.Text.data());
+  }
+  // Texts taken in place carry no handle; every other token but the end of the input has one.
+  static bool IsInPlace(const TSTEntry& token) {
+    return token.Handle == kNoHandle && token.Code != kTokEndOfInput;
+  }
+  // Whether the document scanner may hand out a text, a literal or an end tag's name lying whole
+  // in one half of the primary input as a view into it: once the root has begun, where no other analyzer
+  // reads on from its tokens (the internal subset comes before).
+  bool MayTakeInPlace() const { return FRootStarted && FCurrent == FPrimary; }
+
   // Token setters.
   void SetScannedToken(std::string_view text, int code);
+  // A scanned text that lies whole in one half of the current input: in place when inPlace, else
+  // as SetScannedToken.
+  void SetScannedText(std::string_view text, int code, bool inPlace);
   void SetMarkupToken(std::string_view text, int codeIfNew);
   void SetSingleCharToken(char c);
   // The table's own entry of a markup keyword (codes 256 to 276).
@@ -265,7 +291,19 @@ class TLexAnalyzer {
   std::string_view TakeRun(const TStopBytes& stops);
   std::string_view TakeRunTo(char stop);
   // ReadRun's bookkeeping for count bytes from begin, taken from the current buffer.
-  void TakeBytes(const char* begin, std::size_t count);
+  void TakeBytes(const char* begin, std::size_t count) {
+    Advance(count);
+    CountLines(begin, count);
+    FCurChar = begin[count - 1];
+  }
+  // The part of it that every run needs; a run that holds no line feed (a name) needs no more.
+  void Advance(std::size_t count) {
+    FCurrent->Skip(static_cast<int>(count));
+    if (FCurrent != FPrimary && ReadingReplacementText()) FSecondaryRead += count;
+    FReadSinceSwitch += count;
+    FRecentCount = FRecentCount + count < kRecentSize ? FRecentCount + count : kRecentSize;
+  }
+  void CountLines(const char* begin, std::size_t count);
   // The byte ReadChar gave last, in place in the current buffer.
   const char* LastRead() const { return FCurrent->Ahead() - 1; }
 
@@ -273,8 +311,11 @@ class TLexAnalyzer {
   void ScanMarkupOpening();
   void ScanMarkupEnd(char first);
   void ScanKeyword();
-  void ScanLiteral(char quote);
-  void ScanName(char first, int code);
+  // inPlace: the document scanner's MayTakeInPlace.
+  void ScanLiteral(char quote, bool inPlace = false);
+  // inPlace: a name the document scanner may hand out in place (MayTakeInPlace), as it does the
+  // name of an end tag, which is compared and used once, never kept.
+  void ScanName(char first, int code, bool inPlace = false);
   void ScanCharData(char first);
   void ScanCDataBody(char first);
   void ScanCommentBody(char first);

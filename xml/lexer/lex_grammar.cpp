@@ -10,7 +10,10 @@
 namespace tessaro::xml {
 
 bool TLexAnalyzer::ParsePseudoAttribute(std::string_view name, std::string* value) {
-  if (Token().Code != kTokName || !SameText(Token().Text, name)) return false;
+  if (Token().Code != kTokName) return false;
+  // Called with the token's own text for any name (a start tag's attributes): no comparison.
+  const bool itself = name.data() == Token().Text.data() && name.size() == Token().Text.size();
+  if (!itself && !SameText(Token().Text, name)) return false;
   Match(kTokName);
   Match('=');
   if (Token().Code != kTokLiteral) Error(MessageText(TXMLMessage::AttributeValueRequired));

@@ -1,5 +1,7 @@
 // The three token scanners of TLexAnalyzer and the sub-scanners they share.
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "common/ascii_case.h"
@@ -20,9 +22,9 @@ bool IsMarkupEnd(int code) {
 }
 
 // Blanks skipped between tokens; the line feed is counted by ReadChar.
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+constexpr bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-bool IsQuote(char c) { return c == '"' || c == '\''; }
+constexpr bool IsQuote(char c) { return c == '"' || c == '\''; }
 
 bool AllSpace(std::string_view text) {
   for (const char c : text)
@@ -55,6 +57,49 @@ constexpr TStopBytes kApostropheStops = StopAt("'");
 // The bodies of CDATA sections and processing instructions end at a ">".
 constexpr TStopBytes kBodyStops = StopAt(">");
 
+// What a byte starts in the document scanner, outside text: the order of its tests made one
+// look-up.
+enum class TDocumentClass : std::uint8_t {
+  Other,  // a single character
+  Blank,
+  LineFeed,
+  MarkupOpening,
+  MarkupEnd,
+  Keyword,
+  Quote,
+  NameStart,
+  End,
+};
+
+constexpr std::array<TDocumentClass, 256> MakeDocumentClasses() {
+  std::array<TDocumentClass, 256> classes{};
+  for (int i = 0; i < 256; ++i) {
+    const char c = static_cast<char>(i);
+    TDocumentClass kind = TDocumentClass::Other;
+    if (IsBlank(c)) {
+      kind = TDocumentClass::Blank;
+    } else if (c == '<') {
+      kind = TDocumentClass::MarkupOpening;
+    } else if (IsCloseStart(c)) {
+      kind = TDocumentClass::MarkupEnd;
+    } else if (c == '#') {
+      kind = TDocumentClass::Keyword;
+    } else if (IsQuote(c)) {
+      kind = TDocumentClass::Quote;
+    } else if (IsNameStart(c)) {
+      kind = TDocumentClass::NameStart;
+    } else if (c == '\n') {
+      kind = TDocumentClass::LineFeed;
+    } else if (c == '\0') {
+      kind = TDocumentClass::End;
+    }
+    classes[static_cast<std::size_t>(i)] = kind;
+  }
+  return classes;
+}
+
+constexpr std::array<TDocumentClass, 256> kDocumentClasses = MakeDocumentClasses();
+
 }  // namespace
 
 // --- token setters ---
@@ -65,6 +110,14 @@ void TLexAnalyzer::SetScannedToken(std::string_view text, int code) {
                                                    : FSymTab->RecentEntry(text, code);
 }
 
+void TLexAnalyzer::SetScannedText(std::string_view text, int code, bool inPlace) {
+  if (inPlace) {
+    FToken = TSTEntry{text, code, kNoHandle};
+    return;
+  }
+  SetScannedToken(text, code);
+}
+
 void TLexAnalyzer::SetMarkupToken(std::string_view text, int codeIfNew) {
   TSTEntry entry = FSymTab->MarkupEntry(text);
   if (entry.Handle == kNoHandle) entry = FSymTab->InsertEntry(text, codeIfNew);
@@ -73,9 +126,7 @@ void TLexAnalyzer::SetMarkupToken(std::string_view text, int codeIfNew) {
 
 void TLexAnalyzer::SetKeywordToken(int code) { FToken = FSymTab->KeywordEntry(code); }
 
-void TLexAnalyzer::SetSingleCharToken(char c) {
-  SetMarkupToken(std::string_view(&c, 1), static_cast<unsigned char>(c));
-}
+void TLexAnalyzer::SetSingleCharToken(char c) { FToken = FSymTab->SingleCharEntry(c); }
 
 void TLexAnalyzer::SetEndOfInput() { FToken = TSTEntry{}; }
 
@@ -83,28 +134,47 @@ void TLexAnalyzer::SetEndOfInput() { FToken = TSTEntry{}; }
 
 void TLexAnalyzer::ScanDocumentToken() {
   RequireInput();
-  FPrevToken = FToken;
+  KeepPreviousToken();
+  const int previous = FPrevToken.Code;
+  if (FPIBody) return ScanPIBody(ReadChar());
+  if (previous == kTokCDataStart) return ScanCDataBody(ReadChar());
+  if (previous == kTokCommentStart) return ScanCommentBody(ReadChar());
+  // Character data begins only right after a markup end, in text mode; outside text mode blanks
+  // are skipped.
+  const bool charDataMayStart = FTextMode && IsMarkupEnd(previous);
+  const bool skipBlanks = !FTextMode;
   for (;;) {
     const char c = ReadChar();
-    if (FPIBody) return ScanPIBody(c);
-    if (FPrevToken.Code == kTokCDataStart) return ScanCDataBody(c);
-    if (FPrevToken.Code == kTokCommentStart) return ScanCommentBody(c);
-    if (!FTextMode && IsBlank(c)) continue;
-    if (c == '<') return ScanMarkupOpening();
-    if (FTextMode && IsCharData(c) && IsMarkupEnd(FPrevToken.Code)) return ScanCharData(c);
-    if (IsCloseStart(c)) return ScanMarkupEnd(c);
-    if (c == '#') return ScanKeyword();
-    if (IsQuote(c)) return ScanLiteral(c);
-    if (IsNameStart(c)) return ScanName(c, kTokName);
-    if (c == '\n') continue;
-    if (c == '\0') return SetEndOfInput();
+    const TDocumentClass kind = kDocumentClasses[static_cast<unsigned char>(c)];
+    if (charDataMayStart && IsCharData(c)) return ScanCharData(c);
+    switch (kind) {
+      case TDocumentClass::Blank:
+        if (skipBlanks) continue;
+        return SetSingleCharToken(c);
+      case TDocumentClass::LineFeed:
+        continue;
+      case TDocumentClass::MarkupOpening:
+        return ScanMarkupOpening();
+      case TDocumentClass::MarkupEnd:
+        return ScanMarkupEnd(c);
+      case TDocumentClass::Keyword:
+        return ScanKeyword();
+      case TDocumentClass::Quote:
+        return ScanLiteral(c, MayTakeInPlace());
+      case TDocumentClass::NameStart:
+        return ScanName(c, kTokName, previous == kTokEndTagOpen && MayTakeInPlace());
+      case TDocumentClass::End:
+        return SetEndOfInput();
+      case TDocumentClass::Other:
+        break;
+    }
     return SetSingleCharToken(c);
   }
 }
 
 void TLexAnalyzer::ScanDTDToken() {
   RequireInput();
-  FPrevToken = FToken;
+  KeepPreviousToken();
   for (;;) {
     const char c = ReadChar();
     if (FPIBody) return ScanPIBody(c);
@@ -122,7 +192,7 @@ void TLexAnalyzer::ScanDTDToken() {
 
 void TLexAnalyzer::ScanContentModelToken() {
   RequireInput();
-  FPrevToken = FToken;
+  KeepPreviousToken();
   for (;;) {
     const char c = ReadChar();
     if (IsBlank(c) || c == '\n') continue;
@@ -139,6 +209,13 @@ void TLexAnalyzer::ScanContentModelToken() {
 
 void TLexAnalyzer::ScanMarkupOpening() {
   if (FRootStarted) FTextMode = false;
+  // A start tag, the commonest case, is told by a look at the next byte, which stays unread (as
+  // a read and a step back leave it).
+  const char peek = *FCurrent->Ahead();
+  if (peek != '\0' && peek != '!' && peek != '/' && peek != '?') {
+    FCurChar = peek;
+    return SetKeywordToken(kTokStartTagOpen);
+  }
   const char c = ReadChar();
   if (c == '!') {
     const char d = ReadChar();
@@ -191,44 +268,40 @@ void TLexAnalyzer::ScanMarkupOpening() {
 }
 
 void TLexAnalyzer::ScanMarkupEnd(char first) {
-  std::string_view text = ">";
+  // The keyword code of the markup end, or the byte of a lone "?" or "]".
+  int code = kTokTagClose;
   switch (first) {
     case '-':
       if (ReadChars(2) != "->") Error(MessageText(TXMLMessage::IllegalDoubleHyphen));
-      text = "-->";
+      code = kTokCommentEnd;
       break;
     case '/':
       if (ReadChar() != '>') Error(MessageText(TXMLMessage::IllegalSlash));
-      text = "/>";
+      code = kTokEmptyTagClose;
       break;
     case '?':
       if (ReadChar() == '>') {
-        text = "?>";
+        code = kTokPIEnd;
       } else {
         if (FCurChar != '\0') StepBack();
-        text = "?";
+        code = '?';
       }
       break;
     case ']':
       if (ReadChar() == ']') {
         if (ReadChar() != '>') Error(MessageText(TXMLMessage::IllegalDoubleBracket));
-        text = "]]>";
+        code = kTokCDataEnd;
       } else {
         if (FCurChar != '\0') StepBack();
-        text = "]";
+        code = ']';
       }
       break;
     default:
-      text = ">";
       break;
   }
   if (FRootStarted) FTextMode = true;
-  if (text == ">") return SetKeywordToken(kTokTagClose);
-  if (text == "/>") return SetKeywordToken(kTokEmptyTagClose);
-  if (text == "?>") return SetKeywordToken(kTokPIEnd);
-  if (text == "-->") return SetKeywordToken(kTokCommentEnd);
-  if (text == "]]>") return SetKeywordToken(kTokCDataEnd);
-  SetMarkupToken(text, static_cast<unsigned char>(text[0]));
+  if (code >= kTokCommentStart) return SetKeywordToken(code);
+  SetSingleCharToken(static_cast<char>(code));
 }
 
 void TLexAnalyzer::ScanKeyword() {
@@ -258,12 +331,12 @@ void TLexAnalyzer::ScanKeyword() {
   SetMarkupToken(keyword, kTokUnknownMarkup);
 }
 
-void TLexAnalyzer::ScanLiteral(char quote) {
+void TLexAnalyzer::ScanLiteral(char quote, bool inPlace) {
   // Most literals lie within one buffer half: taken in place, without a copy.
   const std::string_view run = TakeRunTo(quote);
   if (run.data() != nullptr && run.data()[run.size()] == quote) {
     ReadChar();
-    return SetScannedToken(run, kTokLiteral);
+    return SetScannedText(run, kTokLiteral, inPlace);
   }
   FScratch.assign(run.data(), run.size());
   const TStopBytes& stops = quote == '"' ? kQuoteStops : kApostropheStops;
@@ -277,16 +350,21 @@ void TLexAnalyzer::ScanLiteral(char quote) {
   SetScannedToken(FScratch, kTokLiteral);
 }
 
-void TLexAnalyzer::ScanName(char first, int code) {
-  const char* const start = FCurrent != nullptr ? LastRead() : nullptr;
-  const std::string_view run = TakeRun(kNameStops);
-  if (start != nullptr && *start == first && start + 1 == run.data() && run.data()[run.size()] != '\0') {
-    // The name and the byte after it lie in this half: the name is taken in place.
-    FCurChar = run.data()[run.size()];
-    return SetScannedToken(std::string_view(start, run.size() + 1), code);
+void TLexAnalyzer::ScanName(char first, int code, bool inPlace) {
+  if (FCurrent != nullptr) {
+    const char* const start = LastRead();
+    const char* end = start + 1;
+    while (!kNameStops[static_cast<unsigned char>(*end)]) ++end;
+    if (*start == first && *end != '\0') {
+      // The name and the byte after it lie in this half: the name is taken in place. A name
+      // holds no line feed, so there are no lines to count.
+      const auto count = static_cast<std::size_t>(end - start - 1);
+      if (count != 0) Advance(count);
+      FCurChar = *end;
+      return SetScannedText(std::string_view(start, count + 1), code, inPlace);
+    }
   }
   FScratch.assign(1, first);
-  FScratch.append(run.data(), run.size());
   for (;;) {
     ReadRun(kNameStops, FScratch);
     const char c = ReadChar();
@@ -304,7 +382,7 @@ void TLexAnalyzer::ScanCharData(char first) {
   const std::string_view run = TakeRunTo('<');
   if (start != nullptr && *start == first && start + 1 == run.data() && run.data()[run.size()] == '<') {
     FCurChar = '<';
-    return SetScannedToken(std::string_view(start, run.size() + 1), kTokText);
+    return SetScannedText(std::string_view(start, run.size() + 1), kTokText, MayTakeInPlace());
   }
   FScratch.assign(1, first);
   FScratch.append(run.data(), run.size());

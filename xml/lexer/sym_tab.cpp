@@ -48,6 +48,24 @@ constexpr TKeyword kKeywords[] = {
     {",", ','},
 };
 
+// Whether two texts of count bytes are equal, a word at a time: interned texts are short, so
+// this beats a call of memcmp.
+bool SameBytes(const char* a, const char* b, std::size_t count) {
+  const auto word = [](const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+  };
+  if (count >= 8) {
+    for (; count > 8; a += 8, b += 8, count -= 8)
+      if (word(a) != word(b)) return false;
+    return word(a + count - 8) == word(b + count - 8);
+  }
+  for (std::size_t i = 0; i < count; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 }  // namespace
 
 std::size_t TSymTab::RecordLength(const TRecord& record) {
@@ -121,7 +139,7 @@ TSTEntry TSymTab::InsertEntry(std::string_view text, int code) {
                   static_cast<THandle>(bucketIndex) + 256 * static_cast<THandle>(position)};
 }
 
-std::uint32_t TSymTab::InternHash(std::string_view text, int code) {
+inline std::uint32_t TSymTab::InternHash(std::string_view text, int code) {
   // Eight bytes at a time; the last word overlaps the one before it rather than being padded.
   constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
   std::uint64_t h = (static_cast<std::uint64_t>(text.size()) << 32) ^ static_cast<std::uint32_t>(code);
@@ -178,14 +196,16 @@ TSTEntry TSymTab::InternEntry(std::string_view text, int code) {
   const std::size_t mask = interned_.size() - 1;
   std::size_t i = hash & mask;
   for (; interned_[i].hash != 0; i = (i + 1) & mask) {
-    if (interned_[i].hash != hash) continue;
-    const TSTEntry entry = Entry(interned_[i].handle);
-    if (entry.Code == code && entry.Text == text) return entry;
+    const TInterned& slot = interned_[i];
+    if (slot.hash == hash && slot.code == code && slot.length == text.size() &&
+        SameBytes(slot.text, text.data(), text.size()))
+      return TSTEntry{std::string_view(slot.text, slot.length), code, static_cast<THandle>(slot.handle)};
   }
   const TSTEntry entry = InsertEntry(text, code);
   // A handle beyond 32 bits (billions of entries) is simply not indexed.
   if (entry.Handle <= static_cast<THandle>(UINT32_MAX)) {
-    interned_[i] = TInterned{hash, static_cast<std::uint32_t>(entry.Handle)};
+    interned_[i] = TInterned{entry.Text.data(), static_cast<std::uint32_t>(text.size()), code, hash,
+                             static_cast<std::uint32_t>(entry.Handle)};
     ++internedCount_;
   }
   return entry;
@@ -235,6 +255,15 @@ TSTEntry TSymTab::MarkupEntry(std::string_view text) const {
   if (handle == kNoHandle) return {};
   slot = TRemembered{key, Entry(handle)};
   return slot.entry;
+}
+
+TSTEntry TSymTab::FindSingleChar(char c) {
+  const std::string_view text(&c, 1);
+  TSTEntry entry = MarkupEntry(text);
+  if (entry.Handle == kNoHandle) entry = InsertEntry(text, static_cast<unsigned char>(c));
+  // Entries are only appended, so the first markup entry of this text stays the one found.
+  singleChars_[static_cast<unsigned char>(c)] = entry;
+  return entry;
 }
 
 TSTEntry TSymTab::Entry(THandle handle) const {

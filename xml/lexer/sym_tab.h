@@ -64,6 +64,13 @@ class TSymTab {
   // remembered once found: the first match never changes, as entries are only ever appended.
   TSTEntry MarkupEntry(std::string_view text) const;
 
+  // MarkupEntry of the one byte c, or a new entry of code c (its byte value) when there is none:
+  // the scanners' single characters ("=" in every attribute), remembered per byte once known.
+  TSTEntry SingleCharEntry(char c) {
+    const TSTEntry& known = singleChars_[static_cast<unsigned char>(c)];
+    return known.Handle != kNoHandle ? known : FindSingleChar(c);
+  }
+
   // The initial entry of a markup keyword's code (kTokCommentStart to kTokNotationDecl), as
   // LookupMarkup of its text finds it: the scanners' commonest tokens without a search.
   TSTEntry KeywordEntry(int code) const {
@@ -101,6 +108,7 @@ class TSymTab {
   static std::size_t RecordLength(const TRecord& record);
   const char* StoreText(std::string_view text);
   THandle Find(std::string_view text, bool markupOnly) const;
+  TSTEntry FindSingleChar(char c);
 
   std::vector<TBucket> buckets_;
   std::array<TSTEntry, kTokNotationDecl - kTokCommentStart + 1> keywords_{};
@@ -110,6 +118,7 @@ class TSymTab {
     TSTEntry entry;
   };
   mutable std::array<TRemembered, kBucketCount> remembered_{};
+  std::array<TSTEntry, 256> singleChars_{};
   // Texts live in large blocks so that an entry costs its bytes plus one zero, not an
   // allocation of its own; a long text gets a block to itself.
   std::vector<std::unique_ptr<char[]>> blocks_;
@@ -119,8 +128,12 @@ class TSymTab {
   std::size_t count_ = 0;
 
   // InternEntry's index over the entries it may give again: open addressing, a power of two
-  // slots, at most half of them used; eight bytes a slot, so a text seen once costs little more.
+  // slots, at most half of them used. A slot holds what the token needs, so a hit reads no
+  // record.
   struct TInterned {
+    const char* text = nullptr;
+    std::uint32_t length = 0;
+    std::int32_t code = 0;
     std::uint32_t hash = 0;  // 0: an empty slot
     std::uint32_t handle = 0;
   };

@@ -48,7 +48,10 @@ enum TTokenCode : int {
 constexpr bool IsMarkupCode(int code) { return code < kTokName || code == kTokUnknownMarkup; }
 
 // One token. Text points into the symbol table that produced it and stays valid until that
-// table is destroyed; the end-of-input token has an empty text and no handle.
+// table is destroyed; the end-of-input token has an empty text and no handle. Exception: a
+// literal, character data or an end tag's name that the document scanner takes in place (inside
+// the root element, from the primary input) points into the input buffer and has no handle; its text stays
+// valid until the scan after the next one, long enough to match on and then use it.
 struct TSTEntry {
   std::string_view Text;
   int Code = kTokEndOfInput;

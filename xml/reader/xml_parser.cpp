@@ -170,10 +170,6 @@ void TIcXMLParser::AddValidationError(std::string message, TIcXMLNode* node) {
 
 // --- the lexer's virtuals ---
 
-void TIcXMLParser::NextToken() { ScanDocumentToken(); }
-
-void TIcXMLParser::Match(int code) { MatchInDocument(code); }
-
 void TIcXMLParser::MatchText(std::string_view text) { MatchTextInDocument(text); }
 
 void TIcXMLParser::MatchEither(int code1, int code2) { MatchEitherInDocument(code1, code2); }

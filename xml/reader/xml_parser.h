@@ -126,16 +126,17 @@ class TIcXMLParser : public TLexAnalyzer, public TIcBoundParser {
 
   // --- the lexer's virtuals ---
 
-  // The document scanner.
-  void NextToken() override;
+  // The document scanner. Final, as the matching forms below: the grammar's calls on the hot
+  // path are then direct, not virtual.
+  void NextToken() final { ScanDocumentToken(); }
   // The document's forms: any end of input raises "Unexpected end of file.", any other
   // mismatch "Illegal occurence of "%s""; no parameter entity is expanded in a document.
-  void Match(int code) override;
-  void MatchText(std::string_view text) override;
-  void MatchEither(int code1, int code2) override;
+  void Match(int code) final { MatchInDocument(code); }
+  void MatchText(std::string_view text) final;
+  void MatchEither(int code1, int code2) final;
   // The build callbacks; they create the model in the target document.
-  void Produce(int kind, std::string_view text) override;
-  void ProducePair(int kind, std::string_view name, std::string_view value) override;
+  void Produce(int kind, std::string_view text) final;
+  void ProducePair(int kind, std::string_view name, std::string_view value) final;
 
  protected:
   std::optional<std::string> ResolveParameterEntity(std::string_view name) override;

@@ -154,6 +154,46 @@ INSTANTIATE_TEST_SUITE_P(Boundaries, InputBufferStepBackTest,
                                                         4}),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// A view of bytes read, pinned, stays intact however far the reading goes on and whichever
+// half it lies in; the bytes read meanwhile, steps back among them included, are the input's.
+struct PinCase {
+  const char* label;
+  std::size_t readBefore;  // bytes read; the view is the last ten of them
+};
+
+class InputBufferPinTest : public ::testing::TestWithParam<PinCase> {};
+
+TEST_P(InputBufferPinTest, PinnedViewOutlivesRefills) {
+  const std::size_t read = GetParam().readBefore;
+  const std::string data = Pattern(7 * kHalf + 3);
+  TXMLStringStream stream(data);
+  TInputBuffer buffer;
+  buffer.LoadStream(stream);
+  for (std::size_t i = 0; i < read; ++i) ASSERT_EQ(buffer.NextChar(), data[i]) << i;
+  const std::string_view view(buffer.Ahead() - 10, 10);
+  ASSERT_EQ(view, std::string_view(data).substr(read - 10, 10));
+  buffer.Pin(view.data());
+  std::size_t i = read;
+  // Four halves on: the pinned half is refilled twice meanwhile.
+  for (; i < read + 4 * kHalf + 5; ++i) ASSERT_EQ(buffer.NextChar(), data[i]) << i;
+  EXPECT_EQ(view, std::string_view(data).substr(read - 10, 10));
+  // Back over the boundary just crossed and on again.
+  buffer.StepBack(static_cast<int>(i % kHalf) + 3);
+  for (i -= i % kHalf + 3; i < read + 5 * kHalf; ++i) ASSERT_EQ(buffer.NextChar(), data[i]) << i;
+  EXPECT_EQ(view, std::string_view(data).substr(read - 10, 10));
+  // A pin elsewhere lets the old block go; reading goes on as before.
+  buffer.Pin(buffer.Ahead() - 1);
+  for (; i < data.size(); ++i) ASSERT_EQ(buffer.NextChar(), data[i]) << i;
+  EXPECT_EQ(buffer.NextChar(), '\0');
+}
+
+INSTANTIATE_TEST_SUITE_P(Halves, InputBufferPinTest,
+                         ::testing::Values(PinCase{"start_of_first_half", 10},
+                                           PinCase{"end_of_first_half", kHalf},
+                                           PinCase{"start_of_second_half", kHalf + 10},
+                                           PinCase{"end_of_second_half", 2 * kHalf}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 TEST(InputBufferTest, StepBackFromTheFirstByteOfTheSecondHalfPassesTheSentinel) {
   const std::string data = Pattern(kHalf + 10);
   TXMLStringStream stream(data);

@@ -261,6 +261,45 @@ TEST_P(ParserBoundaryTest, ARecordAcrossTheFirstHalfEndReadsTheSame) {
 
 INSTANTIATE_TEST_SUITE_P(Pads, ParserBoundaryTest,
                          ::testing::Range(TInputBuffer::kHalfSize - 48, TInputBuffer::kHalfSize - 6));
+// The end of the second half, where the reading wraps to the first.
+INSTANTIATE_TEST_SUITE_P(WrapPads, ParserBoundaryTest,
+                         ::testing::Range(2 * TInputBuffer::kHalfSize - 48, 2 * TInputBuffer::kHalfSize - 6));
+
+// A literal or text in place in the input is used after the next token is scanned, which may
+// read on for more than the whole buffer: its value must come out whole all the same.
+class ParserFarReadingTest : public ::testing::TestWithParam<BuildCase> {};
+
+TEST_P(ParserFarReadingTest, ValuesSurviveTheReadingThatFollows) {
+  const BuildCase& c = GetParam();
+  TIcXMLParser parser;
+  std::unique_ptr<TIcXMLDocument> document;
+  ASSERT_TRUE(ParseText(parser, c.input, document));
+  EXPECT_EQ(Dump(*document), c.tree);
+}
+
+const std::string kTwoHalvesOfBlanks(2 * TInputBuffer::kHalfSize + 7, ' ');
+const std::string kNameOfTwoHalves(2 * TInputBuffer::kHalfSize + 3, 'n');
+
+const BuildCase kFarReadingCases[] = {
+    {"literal_then_blanks_then_an_attribute", "<r a=\"value\"" + kTwoHalvesOfBlanks + "b='w'/>", false,
+     "r[a=value,b=w]"},
+    {"literal_then_a_long_name", "<r a=\"value\" " + kNameOfTwoHalves + "='w'/>", false,
+     "r[a=value," + kNameOfTwoHalves + "=w]"},
+    {"literal_then_blanks_then_the_tag_end", "<r a='value'" + kTwoHalvesOfBlanks + ">t</r>", false,
+     "r[a=value](\"t\")"},
+    {"end_tag_name_then_blanks", "<r><e>t</e" + kTwoHalvesOfBlanks + "></r" + kTwoHalvesOfBlanks + ">", false,
+     "r(e(\"t\"))"},
+    // The blanks of an entity's value are folded, a name is not.
+    {"literals_in_a_tag_in_replacement_text",
+     "<!DOCTYPE r [<!ENTITY e \"<b c='v' " + kNameOfTwoHalves + "='w'>t</b>\">]><r>&e;</r>", false,
+     "!r,r(b[c=v," + kNameOfTwoHalves + "=w](\"t\"))"},
+    {"literal_after_the_root_ends_in_place_of_a_misc_item",
+     "<r a='first'" + kTwoHalvesOfBlanks + "b='second'/>" + kTwoHalvesOfBlanks + "<!--c-->", false,
+     "r[a=first,b=second],<!--c-->"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, ParserFarReadingTest, ::testing::ValuesIn(kFarReadingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ParserSizeTest, ATagWithAHundredThousandAttributesIsReadInLinearTime) {
   // Looking each name up among the tag's earlier ones would take minutes here.
