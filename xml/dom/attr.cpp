@@ -12,10 +12,11 @@ TIcXMLAttr::TIcXMLAttr(const std::string& name, TIcXMLDocument* ownerDocument, s
   AssignValue(std::move(value), form);
 }
 
-TIcXMLAttr::TIcXMLAttr(TScannedName, std::string name, TIcXMLDocument* ownerDocument, std::string value)
-    : TIcXMLNode(std::move(name), ownerDocument, NodeType::Attribute) {
+TIcXMLAttr::TIcXMLAttr(TScannedName, std::string_view name, TIcXMLDocument* ownerDocument,
+                       std::string_view value)
+    : TIcXMLNode(std::string(name), ownerDocument, NodeType::Attribute) {
   // The value step of a Markup value; there is no earlier value to keep when the rule raises.
-  setNodeValue(std::move(value));
+  setNodeValue(std::string(value));
   TIcXMLAttr::NormalizeValue();
 }
 

@@ -74,6 +74,9 @@ struct TStops {
 constexpr TStops kWhiteOrReference{"\t\n\r &"};
 constexpr TStops kWhiteReferenceOrLess{"\t\n\r &<"};
 constexpr TStops kWhiteOrEitherReference{"\t\n\r &%"};
+// Where a space always writes a space, it is copied with the runs.
+constexpr TStops kFoldedWhiteOrReference{"\t\n\r&"};
+constexpr TStops kFoldedWhiteReferenceOrLess{"\t\n\r&<"};
 
 // What the attribute rule may change under any declared type: the bytes a trim removes, "&", "<".
 constexpr TStops TrimmedReferenceOrLess() {
@@ -184,9 +187,9 @@ namespace {
 void AppendBaseRule(TIcXMLDocument* document, std::string_view value, TExpansionBudget& budget,
                     std::string& out) {
   char previous = '\0';
-  for (std::size_t at = 0; CopyRun(value, at, kWhiteOrReference, out, previous); ++at) {
+  for (std::size_t at = 0; CopyRun(value, at, kFoldedWhiteOrReference, out, previous); ++at) {
     const char c = value[at];
-    if (c == '\t' || c == '\r' || c == ' ') {
+    if (c == '\t' || c == '\r') {
       out += ' ';
     } else if (c == '\n') {
       if (previous != '\r') out += ' ';
@@ -283,8 +286,9 @@ std::string ApplyAttributeRule(TIcXMLDocument* document, std::string_view value,
   }
   std::string out;
   out.reserve(value.size());
+  const TStops& stops = cdata ? kFoldedWhiteReferenceOrLess : kWhiteReferenceOrLess;
   char previous = '\0';
-  for (std::size_t at = 0; CopyRun(value, at, kWhiteReferenceOrLess, out, previous); ++at) {
+  for (std::size_t at = 0; CopyRun(value, at, stops, out, previous); ++at) {
     const char c = value[at];
     if (c == '\t' || c == '\r' || c == ' ') {
       if (cdata || !IsWhiteSpace(previous)) out += ' ';
@@ -397,7 +401,7 @@ void TIcXMLAttr::NormalizeValue() {
   if (!HasStop(nodeValue(), kTrimmedReferenceOrLess)) return;
   const TAttrType type = DeclaredType();
   // A CDATA value without white space to fold, references or "<" stays as it is.
-  if (type == TAttrType::CDATA && !HasStop(nodeValue(), kWhiteReferenceOrLess)) return;
+  if (type == TAttrType::CDATA && !HasStop(nodeValue(), kFoldedWhiteReferenceOrLess)) return;
   TExpansionBudget budget(ownerDocument());
   setNodeValue(ApplyAttributeRule(ownerDocument(), nodeValue(), type, budget));
 }

@@ -292,8 +292,8 @@ void TIcXMLParser::SetTagAttribute(TIcXMLElement& element, std::string_view name
   }
   // The lexer gives attribute names only from Name tokens.
   assert(IsName(name));
-  auto attribute = std::make_unique<TIcXMLAttr>(TIcXMLAttr::TScannedName{}, std::string(name),
-                                                element.ownerDocument(), std::string(value));
+  auto attribute =
+      std::make_unique<TIcXMLAttr>(TIcXMLAttr::TScannedName{}, name, element.ownerDocument(), value);
   TIcXMLAttr* added = element.childNodes().setNamedItem(std::move(attribute));
   FTagAttributeList.push_back(added);
   if (!FTagAttributes.empty()) FTagAttributes.emplace(key(name), added);
