@@ -1,5 +1,7 @@
 #include "xml/dom/attr.h"
 
+#include <utility>
+
 #include "xml/dom/declaration_lookup.h"
 
 namespace tessaro::xml {
@@ -8,6 +10,14 @@ TIcXMLAttr::TIcXMLAttr(const std::string& name, TIcXMLDocument* ownerDocument, s
                        TValueForm form)
     : TIcXMLNode(CheckedName(name), ownerDocument, NodeType::Attribute) {
   AssignValue(std::move(value), form);
+}
+
+TIcXMLAttr::TIcXMLAttr(TScannedName, std::string_view name, TIcXMLDocument* ownerDocument,
+                       std::string_view value)
+    : TIcXMLNode(std::string(name), ownerDocument, NodeType::Attribute) {
+  // The value step of a Markup value; there is no earlier value to keep when the rule raises.
+  setNodeValue(std::string(value));
+  TIcXMLAttr::NormalizeValue();
 }
 
 TAttrType TIcXMLAttr::DeclaredType() const {

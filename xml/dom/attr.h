@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "xml/dom/node.h"
 
@@ -29,6 +30,11 @@ class TIcXMLAttr : public TIcXMLNode {
   // Markup for values read from a document, whose references are to be expanded.
   TIcXMLAttr(const std::string& name, TIcXMLDocument* ownerDocument, std::string value,
              TValueForm form = TValueForm::PlainText);
+  // Tag of the constructor below.
+  struct TScannedName {};
+  // An attribute read from a document (a Markup value) by a reader whose lexer has read name as
+  // an XML name already: the name is taken as it is, without the check.
+  TIcXMLAttr(TScannedName, std::string_view name, TIcXMLDocument* ownerDocument, std::string_view value);
 
   // Replaces the value through the value step, as the constructor takes it. A step that raises
   // leaves the old value.

@@ -5,18 +5,17 @@
 
 namespace tessaro::xml {
 
-namespace {
-
-const TIcCustomEntityDecl* DeclarationNamed(std::string_view name, const TIcXMLDocument* document) {
+const TIcCustomEntityDecl* DeclarationOfReference(std::string_view name, const TIcXMLDocument* document) {
   if (name.starts_with('#')) return nullptr;
   const TIcDeclarationLookup* declarations = DeclarationsOf(document);
   return declarations ? declarations->getEntityDecl(name) : nullptr;
 }
 
-TReferenceKind KindOf(std::string_view name, const TIcCustomEntityDecl* declaration) {
+TReferenceKind KindOfDeclared(std::string_view name, const TIcCustomEntityDecl* declaration) {
   if (name.starts_with('#')) return TReferenceKind::CharacterReference;
-  if (dynamic_cast<const TIcPEntityDecl*>(declaration)) return TReferenceKind::ParameterEntity;
-  if (const auto* general = dynamic_cast<const TIcGEntityDecl*>(declaration)) {
+  if (!declaration) return TReferenceKind::Undeclared;
+  if (declaration->AsParameterEntity()) return TReferenceKind::ParameterEntity;
+  if (const TIcGEntityDecl* general = declaration->AsGeneralEntity()) {
     if (general->IsUnparsed()) return TReferenceKind::UnparsedEntity;
     return general->IsInternal() ? TReferenceKind::InternalGeneralEntity
                                  : TReferenceKind::ExternalParsedEntity;
@@ -24,10 +23,8 @@ TReferenceKind KindOf(std::string_view name, const TIcCustomEntityDecl* declarat
   return TReferenceKind::Undeclared;
 }
 
-}  // namespace
-
 TReferenceKind ReferenceKindOf(std::string_view name, const TIcXMLDocument* document) {
-  return KindOf(name, DeclarationNamed(name, document));
+  return KindOfDeclared(name, DeclarationOfReference(name, document));
 }
 
 TIcCustomReference::TIcCustomReference(std::string name, TIcXMLDocument* ownerDocument, TReferenceKind kind)
@@ -37,9 +34,9 @@ TIcCustomReference::TIcCustomReference(std::string name, TIcXMLDocument* ownerDo
                                        TExpansionBudget* budget)
     : TIcXMLNode(std::move(name), ownerDocument, NodeType::Reference),
       FKind(TReferenceKind::Undeclared),
-      FDeclaration(DeclarationNamed(nodeName(), ownerDocument)),
+      FDeclaration(DeclarationOfReference(nodeName(), ownerDocument)),
       FBudget(budget) {
-  FKind = KindOf(nodeName(), FDeclaration);
+  FKind = KindOfDeclared(nodeName(), FDeclaration);
 }
 
 bool TIcCustomReference::ExpandDeclaredValue() {
@@ -48,11 +45,10 @@ bool TIcCustomReference::ExpandDeclaredValue() {
     return false;
   }
   setNodeValue(FDeclaration->nodeValue());
-  {
-    TExpansionLevel level(Budget(), nodeName());
+  ExpandOneLevel(Budget(), nodeName(), [this] {
     NormalizeValue();
-  }
-  Budget().Spend(nodeName(), nodeValue().size());
+    return nodeValue().size();
+  });
   return true;
 }
 

@@ -29,6 +29,14 @@ TReferenceKind ReferenceKindOf(std::string_view name, const TIcXMLDocument* docu
 
 class TIcCustomEntityDecl;
 
+// The entity declaration a reference named name denotes in document, as the reference objects
+// find it: the first of that name, ASCII letter case ignored; none for character references
+// ("#..."), undeclared names and without document or document type.
+const TIcCustomEntityDecl* DeclarationOfReference(std::string_view name, const TIcXMLDocument* document);
+// The kind of a reference named name that denotes declaration (DeclarationOfReference), as
+// ReferenceKindOf gives it.
+TReferenceKind KindOfDeclared(std::string_view name, const TIcCustomEntityDecl* declaration);
+
 class TIcCustomReference : public TIcXMLNode {
  public:
   TReferenceKind kind() const { return FKind; }

@@ -12,9 +12,16 @@
 namespace tessaro::xml {
 
 class TIcNodeList;
+class TIcGEntityDecl;
+class TIcPEntityDecl;
 
 class TIcCustomEntityDecl : public TIcExternalNode {
  public:
+  // This declaration as the kind it is, none as the other: what reference lookups ask instead of
+  // casting.
+  virtual const TIcGEntityDecl* AsGeneralEntity() const { return nullptr; }
+  virtual const TIcPEntityDecl* AsParameterEntity() const { return nullptr; }
+
   // Whether the value was given as a literal (true until the reader meets an identifier).
   bool IsInternal() const { return FInternal; }
   void SetInternal(bool internal) { FInternal = internal; }
@@ -55,6 +62,8 @@ class TIcGEntityDecl : public TIcCustomEntityDecl {
  public:
   TIcGEntityDecl(const std::string& name, TIcXMLDocument* ownerDocument);
 
+  const TIcGEntityDecl* AsGeneralEntity() const override { return this; }
+
   bool IsUnparsed() const { return FUnparsed; }
   void SetUnparsed(bool unparsed) { FUnparsed = unparsed; }
   const std::string& notationName() const { return FNotationName; }
@@ -75,6 +84,8 @@ class TIcGEntityDecl : public TIcCustomEntityDecl {
 class TIcPEntityDecl : public TIcCustomEntityDecl {
  public:
   TIcPEntityDecl(const std::string& name, TIcXMLDocument* ownerDocument);
+
+  const TIcPEntityDecl* AsParameterEntity() const override { return this; }
 };
 
 // The first entity declaration named name in a declaration list (ASCII letter case ignored);

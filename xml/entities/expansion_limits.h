@@ -59,4 +59,16 @@ class TExpansionLevel {
   TExpansionBudget& FBudget;
 };
 
+// One entity's expansion in the order every reference keeps: rewrite (which returns the size of
+// the replacement text it made) runs one level deeper for entity name, then that size is spent.
+template <class Rewrite>
+void ExpandOneLevel(TExpansionBudget& budget, std::string_view name, Rewrite&& rewrite) {
+  std::size_t bytes = 0;
+  {
+    TExpansionLevel level(budget, name);
+    bytes = rewrite();
+  }
+  budget.Spend(name, bytes);
+}
+
 }  // namespace tessaro::xml

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "xml/entities/bound_parser.h"
+#include "xml/entities/entity_decl.h"
 #include "xml/dom/character_data.h"
 #include "xml/dom/document.h"
 #include "xml/dom/element.h"
@@ -39,21 +40,22 @@ constexpr TReferenceMessages kParameterMessages{M::EntityValueNoSemicolon, false
   throw EIcXMLParserError(std::string(MessageText(message)));
 }
 
-// The name of the reference whose opener stands at value[at]; at moves to its ";".
-std::string ReadReferenceName(const TIcXMLDocument* document, std::string_view value, std::size_t& at,
-                              const TReferenceMessages& messages) {
+// The name of the reference whose opener stands at value[at], a view into value; at moves to its
+// ";".
+std::string_view ReadReferenceName(const TIcXMLDocument* document, std::string_view value, std::size_t& at,
+                                   const TReferenceMessages& messages) {
   if (at + 1 == value.size()) Raise(document, messages.finalOpener, messages.finalOpenerHasLine);
   const std::size_t semicolon = value.find(';', at + 1);
   if (semicolon == std::string_view::npos) {
     Raise(document, messages.noSemicolon, messages.noSemicolonHasLine);
   }
-  std::string name(value.substr(at + 1, semicolon - at - 1));
+  const std::string_view name = value.substr(at + 1, semicolon - at - 1);
   if (IsBlankText(name)) RaiseAtParserLine(document, MessageText(M::EmptyReferenceName));
   at = semicolon;
   return name;
 }
 
-void WriteReference(std::string& out, char opener, const std::string& name) {
+void WriteReference(std::string& out, char opener, std::string_view name) {
   out += opener;
   out += name;
   out += ';';
@@ -72,6 +74,24 @@ struct TStops {
 constexpr TStops kWhiteOrReference{"\t\n\r &"};
 constexpr TStops kWhiteReferenceOrLess{"\t\n\r &<"};
 constexpr TStops kWhiteOrEitherReference{"\t\n\r &%"};
+// Where a space always writes a space, it is copied with the runs.
+constexpr TStops kFoldedWhiteOrReference{"\t\n\r&"};
+constexpr TStops kFoldedWhiteReferenceOrLess{"\t\n\r&<"};
+
+// What the attribute rule may change under any declared type: the bytes a trim removes, "&", "<".
+constexpr TStops TrimmedReferenceOrLess() {
+  TStops stops{"&<"};
+  for (int c = 0; c <= 0x20; ++c) stops.stop[c] = true;
+  return stops;
+}
+constexpr TStops kTrimmedReferenceOrLess = TrimmedReferenceOrLess();
+
+bool HasStop(std::string_view value, const TStops& stops) {
+  for (const char c : value) {
+    if (stops.stop[static_cast<unsigned char>(c)]) return true;
+  }
+  return false;
+}
 
 // Copies the run of bytes from at up to the next stop byte (or the end) to out; at moves to the
 // stop byte and previous becomes the last byte copied. False at the end of the value.
@@ -90,22 +110,27 @@ bool CopyRun(std::string_view value, std::size_t& at, const TStops& stops, std::
 }
 
 // "&#n;" is a character reference; any other "&name;" refers to a general entity.
-std::unique_ptr<TIcCustomReference> MakeAmpersandReference(TIcXMLDocument* document, const std::string& name,
+std::unique_ptr<TIcCustomReference> MakeAmpersandReference(TIcXMLDocument* document, std::string_view name,
                                                            TExpansionBudget& budget) {
-  if (name.starts_with('#')) return std::make_unique<TIcCharReference>(name, document);
-  return std::make_unique<TIcGEntityReference>(name, document, &budget);
+  if (name.starts_with('#')) return std::make_unique<TIcCharReference>(std::string(name), document);
+  return std::make_unique<TIcGEntityReference>(std::string(name), document, &budget);
 }
 
-// "&name;" or "&#n;" in the base and text rules: the resolved reference, or none when it is
-// unparsed (raises). The caller writes the replacement text or the reference.
-std::unique_ptr<TIcCustomReference> MakeResolvedReference(TIcXMLDocument* document, const std::string& name,
-                                                          TExpansionBudget& budget, bool& resolved) {
-  std::unique_ptr<TIcCustomReference> reference = MakeAmpersandReference(document, name, budget);
-  if (reference->kind() == TReferenceKind::UnparsedEntity) {
-    Raise(document, M::TextUnparsedReference, false);
-  }
-  resolved = reference->Resolve();
-  return reference;
+void AppendBaseRule(TIcXMLDocument* document, std::string_view value, TExpansionBudget& budget,
+                    std::string& out);
+
+// Appends the replacement text of "&name;" where name denotes declaration, as
+// TIcGEntityReference::Resolve makes it, without the reference object: the declared value by the
+// base rule one level deeper, charged to the budget. Returns its size.
+std::size_t AppendDeclaredValue(TIcXMLDocument* document, std::string_view name,
+                                const TIcCustomEntityDecl& declaration, TExpansionBudget& budget,
+                                std::string& out) {
+  const std::size_t mark = out.size();
+  ExpandOneLevel(budget, name, [&] {
+    AppendBaseRule(document, declaration.nodeValue(), budget, out);
+    return out.size() - mark;
+  });
+  return out.size() - mark;
 }
 
 // References that a reading of markup resolves by itself: the predefined entities and
@@ -119,7 +144,7 @@ bool IsResolvedByMarkup(std::string_view name) {
 // without a reference object, after the same checks. True when name was one of them. A
 // predefined name declared as an unparsed entity raises unparsed, as an external one external
 // (when given).
-bool AppendFixedReference(TIcXMLDocument* document, const std::string& name, TXMLMessage unparsed,
+bool AppendFixedReference(TIcXMLDocument* document, std::string_view name, TXMLMessage unparsed,
                           std::optional<TXMLMessage> external, std::string& out) {
   if (name.starts_with('#')) {
     if (const std::optional<char> byte = CharReferenceByte(name)) {
@@ -154,25 +179,31 @@ void RaiseAtParserLine(const TIcXMLDocument* document, std::string_view message)
   throw EIcXMLParserError(std::string(message), parser.ReaderLine(), parser.ReaderSourceName());
 }
 
-std::string ApplyBaseRule(TIcXMLDocument* document, std::string_view value, TExpansionBudget& budget) {
-  std::string out;
-  out.reserve(value.size());
+namespace {
+
+// The base rule, appending to out. A reference to a general entity writes what a
+// TIcGEntityReference resolves it to: the replacement text of its declaration, the reference as
+// written without one.
+void AppendBaseRule(TIcXMLDocument* document, std::string_view value, TExpansionBudget& budget,
+                    std::string& out) {
   char previous = '\0';
-  for (std::size_t at = 0; CopyRun(value, at, kWhiteOrReference, out, previous); ++at) {
+  for (std::size_t at = 0; CopyRun(value, at, kFoldedWhiteOrReference, out, previous); ++at) {
     const char c = value[at];
-    if (c == '\t' || c == '\r' || c == ' ') {
+    if (c == '\t' || c == '\r') {
       out += ' ';
     } else if (c == '\n') {
       if (previous != '\r') out += ' ';
     } else if (c == '&') {
-      const std::string name = ReadReferenceName(document, value, at, kTextMessages);
+      const std::string_view name = ReadReferenceName(document, value, at, kTextMessages);
       if (budget.KeepsReferencesForMarkup() && IsResolvedByMarkup(name)) {
         WriteReference(out, '&', name);
       } else if (!AppendFixedReference(document, name, M::TextUnparsedReference, {}, out)) {
-        bool resolved = false;
-        auto reference = MakeResolvedReference(document, name, budget, resolved);
-        if (resolved) {
-          out += reference->nodeValue();
+        const TIcCustomEntityDecl* declaration = DeclarationOfReference(name, document);
+        if (KindOfDeclared(name, declaration) == TReferenceKind::UnparsedEntity) {
+          Raise(document, M::TextUnparsedReference, false);
+        }
+        if (declaration) {
+          AppendDeclaredValue(document, name, *declaration, budget, out);
         } else {
           WriteReference(out, '&', name);
         }
@@ -180,6 +211,14 @@ std::string ApplyBaseRule(TIcXMLDocument* document, std::string_view value, TExp
     }
     previous = value[at];
   }
+}
+
+}  // namespace
+
+std::string ApplyBaseRule(TIcXMLDocument* document, std::string_view value, TExpansionBudget& budget) {
+  std::string out;
+  out.reserve(value.size());
+  AppendBaseRule(document, value, budget, out);
   return out;
 }
 
@@ -197,37 +236,42 @@ std::string ApplyTextRule(TIcXMLText& text, std::string_view value, TExpansionBu
     }
     out.append(value.substr(at, ampersand - at));
     at = ampersand;
-    const std::string name = ReadReferenceName(document, value, at, kTextMessages);
+    const std::string_view name = ReadReferenceName(document, value, at, kTextMessages);
     if (AppendFixedReference(document, name, M::TextUnparsedReference, {}, out)) continue;
-    bool resolved = false;
-    auto reference = MakeResolvedReference(document, name, budget, resolved);
-    if (!resolved) {
-      WriteReference(out, '&', name);
+    const TIcCustomEntityDecl* declaration = DeclarationOfReference(name, document);
+    if (KindOfDeclared(name, declaration) == TReferenceKind::UnparsedEntity) {
+      Raise(document, M::TextUnparsedReference, false);
+    }
+    if (!declaration) {
+      WriteReference(out, '&', name);  // nothing to resolve it to
       continue;
     }
-    const std::string& replacement = reference->nodeValue();
-    auto* general = dynamic_cast<TIcGEntityReference*>(reference.get());
-    if (general && replacement.find('<') != std::string::npos && replacement.find('>') != std::string::npos) {
-      auto* parent = dynamic_cast<TIcXMLElement*>(text.parentNode());
-      if (!parent) {
-        WriteReference(out, '&', name);  // nowhere to put the markup: keep the reference
-        continue;
-      }
-      {
-        // The markup is read from the replacement text with its predefined and character
-        // references still in place, so that what they stand for stays text.
-        struct TKeepReferences {
-          TExpansionBudget& budget;
-          ~TKeepReferences() { budget.SetKeepsReferencesForMarkup(false); }
-        } keep{budget};
-        budget.SetKeepsReferencesForMarkup(true);
-        general->Resolve();
-      }
-      general->ParseAsDocument(entityDocument);
-      if (TIcXMLElement* root = entityDocument->documentElement()) parent->ImportChildren(*root);
+    const std::size_t mark = out.size();
+    AppendDeclaredValue(document, name, *declaration, budget, out);
+    const std::string_view replacement = std::string_view(out).substr(mark);
+    if (replacement.find('<') == std::string_view::npos || replacement.find('>') == std::string_view::npos) {
       continue;
     }
-    out += replacement;
+    out.resize(mark);
+    auto* parent = dynamic_cast<TIcXMLElement*>(text.parentNode());
+    if (!parent) {
+      WriteReference(out, '&', name);  // nowhere to put the markup: keep the reference
+      continue;
+    }
+    // The markup is read from the replacement text made again with its predefined and character
+    // references still in place, so that what they stand for stays text. That second expansion
+    // is charged too.
+    TIcGEntityReference general(std::string(name), document, &budget);
+    {
+      struct TKeepReferences {
+        TExpansionBudget& budget;
+        ~TKeepReferences() { budget.SetKeepsReferencesForMarkup(false); }
+      } keep{budget};
+      budget.SetKeepsReferencesForMarkup(true);
+      general.Resolve();
+    }
+    general.ParseAsDocument(entityDocument);
+    if (TIcXMLElement* root = entityDocument->documentElement()) parent->ImportChildren(*root);
   }
   return out;
 }
@@ -242,8 +286,9 @@ std::string ApplyAttributeRule(TIcXMLDocument* document, std::string_view value,
   }
   std::string out;
   out.reserve(value.size());
+  const TStops& stops = cdata ? kFoldedWhiteReferenceOrLess : kWhiteReferenceOrLess;
   char previous = '\0';
-  for (std::size_t at = 0; CopyRun(value, at, kWhiteReferenceOrLess, out, previous); ++at) {
+  for (std::size_t at = 0; CopyRun(value, at, stops, out, previous); ++at) {
     const char c = value[at];
     if (c == '\t' || c == '\r' || c == ' ') {
       if (cdata || !IsWhiteSpace(previous)) out += ' ';
@@ -252,20 +297,17 @@ std::string ApplyAttributeRule(TIcXMLDocument* document, std::string_view value,
     } else if (c == '<') {
       Raise(document, M::AttributeIllegalLessThan, false);
     } else if (c == '&') {
-      const std::string name = ReadReferenceName(document, value, at, kAttrMessages);
+      const std::string_view name = ReadReferenceName(document, value, at, kAttrMessages);
       if (!AppendFixedReference(document, name, M::AttributeUnparsedReference, M::AttributeExternalReference,
                                 out)) {
-        std::unique_ptr<TIcCustomReference> reference = MakeAmpersandReference(document, name, budget);
-        if (reference->kind() == TReferenceKind::UnparsedEntity) {
-          Raise(document, M::AttributeUnparsedReference, false);
-        }
-        if (reference->kind() == TReferenceKind::ExternalParsedEntity) {
+        const TIcCustomEntityDecl* declaration = DeclarationOfReference(name, document);
+        const TReferenceKind kind = KindOfDeclared(name, declaration);
+        if (kind == TReferenceKind::UnparsedEntity) Raise(document, M::AttributeUnparsedReference, false);
+        if (kind == TReferenceKind::ExternalParsedEntity) {
           Raise(document, M::AttributeExternalReference, false);
         }
-        reference->Resolve();
-        if (!reference->nodeValue().empty()) {
-          out += reference->nodeValue();
-        } else {
+        // An entity that resolves to nothing writes the reference.
+        if (!declaration || AppendDeclaredValue(document, name, *declaration, budget, out) == 0) {
           WriteReference(out, '&', name);
         }
       }
@@ -286,7 +328,7 @@ std::string ApplyEntityRule(TIcXMLDocument* document, std::string_view value, TE
     } else if (c == '\n') {
       if (previous != '\r') out += ' ';
     } else if (c == '&') {
-      const std::string name = ReadReferenceName(document, value, at, kEntityMessages);
+      const std::string_view name = ReadReferenceName(document, value, at, kEntityMessages);
       std::unique_ptr<TIcCustomReference> reference = MakeAmpersandReference(document, name, budget);
       switch (reference->kind()) {
         case TReferenceKind::UnparsedEntity:
@@ -321,10 +363,10 @@ std::string ApplyParameterRule(TIcXMLDocument* document, std::string_view value,
     } else if (c == '\n') {
       if (previous != '\r') out += ' ';
     } else if (c == '&' || c == '%') {
-      const std::string name = ReadReferenceName(document, value, at, kParameterMessages);
+      const std::string_view name = ReadReferenceName(document, value, at, kParameterMessages);
       std::unique_ptr<TIcCustomReference> reference =
           c == '&' ? MakeAmpersandReference(document, name, budget)
-                   : std::make_unique<TIcPEntityReference>(name, document, &budget);
+                   : std::make_unique<TIcPEntityReference>(std::string(name), document, &budget);
       switch (reference->kind()) {
         case TReferenceKind::UnparsedEntity:
           Raise(document, M::EntityValueUnparsedReference, false);
@@ -354,9 +396,12 @@ void TIcXMLNode::NormalizeValue() {
 }
 
 void TIcXMLAttr::NormalizeValue() {
+  // A value with nothing to trim, fold or expand stays as it is whatever its type; most do, and
+  // then the type need not be looked up.
+  if (!HasStop(nodeValue(), kTrimmedReferenceOrLess)) return;
   const TAttrType type = DeclaredType();
   // A CDATA value without white space to fold, references or "<" stays as it is.
-  if (type == TAttrType::CDATA && nodeValue().find_first_of("\t\n\r &<") == std::string::npos) return;
+  if (type == TAttrType::CDATA && !HasStop(nodeValue(), kFoldedWhiteReferenceOrLess)) return;
   TExpansionBudget budget(ownerDocument());
   setNodeValue(ApplyAttributeRule(ownerDocument(), nodeValue(), type, budget));
 }

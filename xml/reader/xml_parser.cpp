@@ -3,6 +3,7 @@
 
 #include "xml/reader/xml_parser.h"
 
+#include <cassert>
 #include <stdexcept>
 #include <typeinfo>
 #include <utility>
@@ -285,8 +286,10 @@ void TIcXMLParser::SetTagAttribute(TIcXMLElement& element, std::string_view name
     found->SetValue(std::string(value), TValueForm::Markup);
     return;
   }
-  auto attribute = std::make_unique<TIcXMLAttr>(std::string(name), element.ownerDocument(),
-                                                std::string(value), TValueForm::Markup);
+  // The lexer gives attribute names only from Name tokens.
+  assert(IsName(name));
+  auto attribute =
+      std::make_unique<TIcXMLAttr>(TIcXMLAttr::TScannedName{}, name, element.ownerDocument(), value);
   TIcXMLAttr* added = element.childNodes().setNamedItem(std::move(attribute));
   FTagAttributeList.push_back(added);
   if (!FTagAttributes.empty()) FTagAttributes.emplace(key(name), added);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -276,6 +277,127 @@ TEST_F(ValueRulesTest, MarkupEntityInADetachedTextStaysAReference) {
   EXPECT_EQ(text.nodeValue(), "x&para;");
   EXPECT_TRUE(reader.parser.parsedTexts.empty());
 }
+
+// --- the rules expand declared entities without reference objects ---
+
+std::string Repeat(const std::string& text, int times) {
+  std::string result;
+  for (int i = 0; i < times; ++i) result += text;
+  return result;
+}
+
+// What one way of expanding "&e;" gave: the text, or the error; and what it charged the document.
+struct TExpansion {
+  std::string value;
+  std::string error;
+  int errorLine = 0;
+  std::size_t charged = 0;
+  bool operator==(const TExpansion&) const = default;
+  friend void PrintTo(const TExpansion& e, std::ostream* os) {
+    *os << "\"" << e.value << "\" error \"" << e.error << "\" line " << e.errorLine << " charged "
+        << e.charged;
+  }
+};
+
+struct ExpansionCase {
+  const char* name;
+  std::string value;  // the declared value of "e", as stored (no entity rule applied)
+  friend void PrintTo(const ExpansionCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class EntityExpansionTest : public ValueRulesTest, public ::testing::WithParamInterface<ExpansionCase> {
+ protected:
+  void SetUp() override {
+    ValueRulesTest::SetUp();
+    reader.doctype->Declare("loop", "&loop;");
+    reader.doctype->Declare<TIcPEntityDecl>("pe", "p e");
+    reader.doctype->Declare("mega", "x")->setNodeValue(std::string(std::size_t{1} << 20, 'm'));
+    reader.doctype->Declare("e", "x")->setNodeValue(GetParam().value);
+  }
+  template <class Expand>
+  TExpansion Run(Expand&& expand) {
+    TExpansion result;
+    const std::size_t before = reader.document.AddExpandedBytes(0);
+    try {
+      result.value = expand();
+    } catch (const EIcXMLParserError& error) {
+      result.error = error.Message();
+      result.errorLine = error.Line();
+    }
+    result.charged = reader.document.AddExpandedBytes(0) - before;
+    return result;
+  }
+  // The reference object's expansion, which the rules used to make for every reference.
+  TExpansion ByReferenceObject(const std::string& before, const std::string& after,
+                               bool emptyWritesReference) {
+    return Run([&] {
+      TIcGEntityReference reference("e", &reader.document);
+      reference.Resolve();
+      if (emptyWritesReference && reference.nodeValue().empty()) return before + "&e;" + after;
+      return before + reference.nodeValue() + after;
+    });
+  }
+};
+
+bool HoldsMarkup(const TExpansion& expansion) {
+  return expansion.value.find('<') != std::string::npos && expansion.value.find('>') != std::string::npos;
+}
+
+TEST_P(EntityExpansionTest, TextAndAttributeRulesExpandAsTheReferenceObjectDoes) {
+  const TExpansion byObject = ByReferenceObject("a", "b", false);
+  // Markup has nowhere to go from a detached text: the reference stays, its expansion charged.
+  const TExpansion expectedText =
+      HoldsMarkup(byObject) ? TExpansion{"a&e;b", "", 0, byObject.charged} : byObject;
+  EXPECT_EQ(Run([&] {
+              TIcXMLText text("a&e;b", &reader.document);
+              text.NormalizeValue();
+              return text.nodeValue();
+            }),
+            expectedText);
+  EXPECT_EQ(Run([&] {
+              reader.root->setAttributeMarkup("at", "a&e;b");
+              return reader.root->getAttribute("at");
+            }),
+            ByReferenceObject("a", "b", true));
+}
+
+TEST_P(EntityExpansionTest, MarkupIsReadFromTheReferenceObjectsTextWithEscapesKept) {
+  const TExpansion plain = ByReferenceObject("", "", false);
+  if (!HoldsMarkup(plain)) GTEST_SKIP();
+  const TExpansion kept = Run([&] {
+    TExpansionBudget budget(&reader.document);
+    budget.SetKeepsReferencesForMarkup(true);
+    TIcGEntityReference reference("e", &reader.document, &budget);
+    reference.Resolve();
+    return reference.nodeValue();
+  });
+  reader.parser.parseEntity = [](const std::string&, TIcXMLDocument&) {};
+  const TExpansion byRule = Run([&] {
+    TIcXMLText* text = reader.root->appendText(std::make_unique<TIcXMLText>("a&e;b", &reader.document));
+    return text ? text->nodeValue() : std::string("(dropped)");
+  });
+  EXPECT_EQ(reader.parser.parsedTexts, std::vector<std::string>{kept.value});
+  // Both expansions are charged: the plain one that found the markup and the one that is read.
+  EXPECT_EQ(byRule, (TExpansion{"ab", "", 0, plain.charged + kept.charged}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EntityExpansionTest,
+    ::testing::Values(ExpansionCase{"Plain", "Harbour Sons Press"}, ExpansionCase{"Empty", ""},
+                      ExpansionCase{"WhiteSpaceFolded", " a\tb\r\nc\nd\re "},
+                      ExpansionCase{"Predefined", "Harbour &amp; Sons Press"},
+                      ExpansionCase{"PredefinedMarkup", "Harbour &amp; Sons &lt;1&gt;"},
+                      ExpansionCase{"CharacterReferences", "&#65;&#x42;&#zz;&#;"},
+                      ExpansionCase{"Nested", "<&nested;|&ent;|&ENT;>"},
+                      ExpansionCase{"NestedEmpty", "[&empty;]"}, ExpansionCase{"LessThanAlone", "a < b"},
+                      ExpansionCase{"Markup", "<p>1 &lt; 2 &amp; &nested;</p>"},
+                      ExpansionCase{"Undeclared", "x&nope;y"}, ExpansionCase{"ExternalInside", "x&ext;y"},
+                      ExpansionCase{"ParameterEntityInside", "x&pe;y"},
+                      ExpansionCase{"UnparsedInside", "x&pic;y"}, ExpansionCase{"MalformedInside", "x&bad;y"},
+                      ExpansionCase{"FinalAmpersand", "x&"}, ExpansionCase{"EmptyName", "x&;"},
+                      ExpansionCase{"RefersToItself", "&loop;"},
+                      ExpansionCase{"TooLarge", Repeat("&mega;", 17)}),
+    [](const ::testing::TestParamInfo<ExpansionCase>& info) { return std::string(info.param.name); });
 
 // --- comments, CDATA sections, processing instructions (base rule) ---
 
