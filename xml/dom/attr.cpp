@@ -14,7 +14,7 @@ TIcXMLAttr::TIcXMLAttr(const std::string& name, TIcXMLDocument* ownerDocument, s
 
 TIcXMLAttr::TIcXMLAttr(TScannedName, std::string_view name, TIcXMLDocument* ownerDocument,
                        std::string_view value)
-    : TIcXMLNode(std::string(name), ownerDocument, NodeType::Attribute) {
+    : TIcXMLNode(TScannedName{}, name, ownerDocument, NodeType::Attribute) {
   // The value step of a Markup value; there is no earlier value to keep when the rule raises.
   setNodeValue(std::string(value));
   TIcXMLAttr::NormalizeValue();

@@ -30,8 +30,6 @@ class TIcXMLAttr : public TIcXMLNode {
   // Markup for values read from a document, whose references are to be expanded.
   TIcXMLAttr(const std::string& name, TIcXMLDocument* ownerDocument, std::string value,
              TValueForm form = TValueForm::PlainText);
-  // Tag of the constructor below.
-  struct TScannedName {};
   // An attribute read from a document (a Markup value) by a reader whose lexer has read name as
   // an XML name already: the name is taken as it is, without the check.
   TIcXMLAttr(TScannedName, std::string_view name, TIcXMLDocument* ownerDocument, std::string_view value);

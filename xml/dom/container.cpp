@@ -10,6 +10,10 @@ namespace tessaro::xml {
 TIcContainer::TIcContainer(std::string name, TIcXMLDocument* ownerDocument, TNodeType nodeType)
     : TIcXMLNode(std::move(name), ownerDocument, nodeType), FChildren(ownerDocument, this) {}
 
+TIcContainer::TIcContainer(TScannedName, std::string_view name, TIcXMLDocument* ownerDocument,
+                           TNodeType nodeType)
+    : TIcXMLNode(TScannedName{}, name, ownerDocument, nodeType), FChildren(ownerDocument, this) {}
+
 std::string TIcContainer::getAttribute(std::string_view name) const {
   const TIcXMLAttr* attribute = getAttributeNode(name);
   return attribute ? attribute->nodeValue() : std::string();

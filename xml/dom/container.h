@@ -54,6 +54,7 @@ class TIcContainer : public TIcXMLNode {
 
  protected:
   TIcContainer(std::string name, TIcXMLDocument* ownerDocument, TNodeType nodeType);
+  TIcContainer(TScannedName, std::string_view name, TIcXMLDocument* ownerDocument, TNodeType nodeType);
 
   // Whether a child of that type exists.
   bool HasChildOfType(TNodeType type) const { return FChildren.FirstOfType(type) != nullptr; }

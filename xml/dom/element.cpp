@@ -11,6 +11,9 @@ namespace tessaro::xml {
 TIcXMLElement::TIcXMLElement(const std::string& name, TIcXMLDocument* ownerDocument)
     : TIcContainer(CheckedName(name), ownerDocument, NodeType::Element) {}
 
+TIcXMLElement::TIcXMLElement(TScannedName, std::string_view name, TIcXMLDocument* ownerDocument)
+    : TIcContainer(TScannedName{}, name, ownerDocument, NodeType::Element) {}
+
 TIcXMLCData* TIcXMLElement::appendCData(std::unique_ptr<TIcXMLCData>&& section) {
   return childNodes().setNamedItem(std::move(section));
 }

@@ -4,6 +4,7 @@
 #include <concepts>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "xml/dom/attr.h"
 #include "xml/dom/container.h"
@@ -17,6 +18,8 @@ class TIcXMLElement : public TIcContainer {
  public:
   // The name must be an XML name (EIcDOMException code 5 otherwise).
   TIcXMLElement(const std::string& name, TIcXMLDocument* ownerDocument);
+  // An element read from a document whose name the lexer has read as an XML name.
+  TIcXMLElement(TScannedName, std::string_view name, TIcXMLDocument* ownerDocument);
 
   // Append to the child list (setNamedItem: a node with a parent is refused with code 10 and
   // stays with the caller). Return the node.

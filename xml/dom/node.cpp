@@ -24,6 +24,9 @@ TIcXMLNode::TIcXMLNode(std::string name, TIcXMLDocument* ownerDocument, TNodeTyp
 TIcXMLNode::TIcXMLNode(TIcXMLDocument* ownerDocument, TNodeType nodeType, std::string&& value)
     : FValue(std::move(value)), FNodeType(nodeType), FOwnerDocument(ownerDocument) {}
 
+TIcXMLNode::TIcXMLNode(TScannedName, std::string_view name, TIcXMLDocument* ownerDocument, TNodeType nodeType)
+    : FName(name), FNodeType(nodeType), FOwnerDocument(ownerDocument) {}
+
 TIcXMLNode::~TIcXMLNode() {
   // A release loop has taken the sibling already; only a node released on its own has one.
   if (FNextSibling) ReleaseChain(std::move(FNextSibling), nullptr);

@@ -50,6 +50,10 @@ enum class TValueForm { PlainText, Markup };
 
 class TIcXMLNode {
  public:
+  // Tag of the constructors for names a reader's lexer has read as XML names already: the name
+  // is taken as it is, without the check.
+  struct TScannedName {};
+
   // A node with that name, owner document and type; empty value, no parent, no siblings. The
   // name is not checked here: the classes whose names must be XML names check them themselves.
   TIcXMLNode(std::string name, TIcXMLDocument* ownerDocument, TNodeType nodeType);
@@ -111,6 +115,8 @@ class TIcXMLNode {
  protected:
   // A node without name that keeps value as it is: character data, built by the many.
   TIcXMLNode(TIcXMLDocument* ownerDocument, TNodeType nodeType, std::string&& value);
+  // A node whose name is copied once from the view, unchecked.
+  TIcXMLNode(TScannedName, std::string_view name, TIcXMLDocument* ownerDocument, TNodeType nodeType);
 
   // The value step of the constructors and setters that take a value through the node's rule
   // (attributes, comments, processing instructions, entity values): stores value, then

@@ -6,11 +6,12 @@ namespace tessaro::xml {
 
 void TXMLStack::Push(TIcXMLNode* node) { cells_.push_back(TXMLStackElement{node}); }
 
-std::string TXMLStack::Pop() {
-  if (cells_.empty()) return {};
+const std::string& TXMLStack::Pop() {
+  static const std::string kNoName;
+  if (cells_.empty()) return kNoName;
   TIcXMLNode* node = cells_.back().Node;
   cells_.pop_back();
-  return node != nullptr ? node->nodeName() : std::string();
+  return node != nullptr ? node->nodeName() : kNoName;
 }
 
 TIcXMLNode* TXMLStack::Top() const { return cells_.empty() ? nullptr : cells_.back().Node; }

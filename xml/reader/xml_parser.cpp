@@ -5,7 +5,6 @@
 
 #include <cassert>
 #include <stdexcept>
-#include <typeinfo>
 #include <utility>
 
 #include "common/ascii_case.h"
@@ -70,6 +69,7 @@ bool TIcXMLParser::Read(TXMLStream& stream, TIcXMLDocument& document) {
     TearDown();
     FOpen = nullptr;
     FReader = this;
+    FOpenElement = nullptr;
     FTagElement = nullptr;
     FTagAttributeList.clear();
     FTagAttributes.clear();
@@ -187,29 +187,33 @@ TIcXMLDocument& TIcXMLParser::Document() const {
   return *TargetDocument();
 }
 
-TIcXMLElement* TIcXMLParser::OpenElement() const {
-  TIcXMLNode* top = Stack()->Top();
-  // The elements this parser creates are of exactly this class; no cast needed to know them.
-  if (top && typeid(*top) == typeid(TIcXMLElement)) return static_cast<TIcXMLElement*>(top);
-  return dynamic_cast<TIcXMLElement*>(top);
-}
-
 void TIcXMLParser::Produce(int kind, std::string_view text) {
   TIcXMLDocument& document = Document();
-  TIcXMLElement* open = OpenElement();
+  TIcXMLElement* const open = FOpenElement;
   switch (kind) {
     case kProduceElementStart: {
-      auto element = std::make_unique<TIcXMLElement>(std::string(text), &document);
+      // The lexer gives element names only from Name tokens.
+      assert(IsName(text));
+      auto element = std::make_unique<TIcXMLElement>(TIcXMLElement::TScannedName{}, text, &document);
       TIcXMLElement* added = open != nullptr ? open->appendChild(std::move(element))
                                              : document.setDocumentElement(std::move(element));
       Stack()->Push(added);
+      FOpenElement = added;
       FTagElement = added;
       FTagAttributeList.clear();
-      FTagAttributes.clear();
+      if (!FTagAttributes.empty()) FTagAttributes.clear();
       break;
     }
     case kProduceElementEnd:
       Stack()->Pop();
+      // Every element this parser creates goes into the open element or, as the document
+      // element, into the document; the parent of the closed one is therefore the element open
+      // again, or none.
+      if (open != nullptr) {
+        TIcXMLNode* parent = open->parentNode();
+        FOpenElement =
+            parent != nullptr && parent != &document ? static_cast<TIcXMLElement*>(parent) : nullptr;
+      }
       break;
     case kProduceCharData:
       // White space between elements makes no node; text outside the root is dropped.
@@ -297,7 +301,7 @@ void TIcXMLParser::SetTagAttribute(TIcXMLElement& element, std::string_view name
 
 void TIcXMLParser::ProducePair(int kind, std::string_view name, std::string_view value) {
   TIcXMLDocument& document = Document();
-  TIcXMLElement* open = OpenElement();
+  TIcXMLElement* const open = FOpenElement;
   switch (kind) {
     case kProduceAttribute:
       if (open != nullptr) {

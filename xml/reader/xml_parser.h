@@ -166,8 +166,6 @@ class TIcXMLParser : public TLexAnalyzer, public TIcBoundParser {
   // than linear time.
   void SetTagAttribute(TIcXMLElement& element, std::string_view name, std::string_view value);
 
-  // The open element on the node stack, or none.
-  TIcXMLElement* OpenElement() const;
   TIcXMLDocument& Document() const;
 
   bool FStandardXML = false;
@@ -187,6 +185,9 @@ class TIcXMLParser : public TLexAnalyzer, public TIcBoundParser {
   int FOuterDepth = 0;
   // Elements open in the parse in progress.
   const TOpenElements* FOpen = nullptr;
+  // The element being filled: the innermost element of the node stack, known here so that no
+  // callback has to look it up and test its class. None outside the root.
+  TIcXMLElement* FOpenElement = nullptr;
   // The element whose start tag is being read and its attributes; for a tag with many, also by
   // ASCII-lower-cased name.
   TIcXMLElement* FTagElement = nullptr;
