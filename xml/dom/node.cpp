@@ -12,8 +12,10 @@ namespace tessaro::xml {
 namespace {
 
 // Chains waiting to be released, linked through their own sibling links, and whether a release
-// loop is running on this thread (it then takes over every chain released meanwhile).
-thread_local std::unique_ptr<TIcXMLNode> tPendingChains;
+// loop is running on this thread (it then takes over every chain released meanwhile). The loop
+// owns the waiting chains and leaves none behind; a plain pointer spares every access the
+// set-up check of a thread-local with a destructor.
+thread_local TIcXMLNode* tPendingChains = nullptr;
 thread_local bool tReleasing = false;
 
 }  // namespace
@@ -55,15 +57,15 @@ void TIcXMLNode::ReleaseChain(std::unique_ptr<TIcXMLNode> head, TIcXMLNode* tail
       tail = head.get();
       while (tail->FNextSibling) tail = tail->FNextSibling.get();
     }
-    tail->FNextSibling = std::move(tPendingChains);
-    tPendingChains = std::move(head);
+    tail->FNextSibling.reset(tPendingChains);
+    tPendingChains = head.release();
     return;
   }
   tReleasing = true;
-  tPendingChains = std::move(head);
+  tPendingChains = head.release();
   while (tPendingChains) {
-    std::unique_ptr<TIcXMLNode> node = std::move(tPendingChains);
-    tPendingChains = std::move(node->FNextSibling);
+    std::unique_ptr<TIcXMLNode> node(tPendingChains);
+    tPendingChains = node->FNextSibling.release();
     node.reset();  // queues whatever the node owns
   }
   tReleasing = false;

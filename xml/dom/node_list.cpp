@@ -10,7 +10,8 @@ TIcNodeList::TIcNodeList(TIcXMLDocument* ownerDocument) : TIcNodeList(ownerDocum
 TIcNodeList::TIcNodeList(TIcXMLDocument* ownerDocument, TIcXMLNode* ownerNode)
     : FOwnerDocument(ownerDocument), FOwnerNode(ownerNode) {}
 
-TIcNodeList::~TIcNodeList() { Clear(); }
+// No change is counted: nothing reads the count of a list that goes.
+TIcNodeList::~TIcNodeList() { TIcXMLNode::ReleaseChain(std::move(FFirst), FLast); }
 
 void TIcNodeList::Clear() {
   ++FChanges;
@@ -45,26 +46,9 @@ TIcXMLNode* TIcNodeList::getNamedItem(std::string_view name, TNodeType type) con
   return nullptr;
 }
 
-void TIcNodeList::Adopt(TIcXMLNode* node) {
-  ++FChanges;
-  node->FParent = FOwnerNode;
-  node->FList = this;
-}
-
-void TIcNodeList::Append(TIcXMLNode* node) {
-  if (node->FParent) {
-    throw EIcDOMException(DOMCode::INUSE_ATTRIBUTE_ERR, "TNamedNodeMap.setNamedItem: attribute \"" +
-                                                            node->FName + "\" already in use (use clone)");
-  }
-  Adopt(node);
-  node->FOwnerDocument = FOwnerDocument;
-  node->FPreviousSibling = FLast;
-  if (FLast) {
-    FLast->FNextSibling.reset(node);
-  } else {
-    FFirst.reset(node);
-  }
-  FLast = node;
+void TIcNodeList::RefuseAppend(const TIcXMLNode& node) {
+  throw EIcDOMException(DOMCode::INUSE_ATTRIBUTE_ERR, "TNamedNodeMap.setNamedItem: attribute \"" +
+                                                          node.FName + "\" already in use (use clone)");
 }
 
 void TIcNodeList::InsertBefore(TIcXMLNode* node, TIcXMLNode* reference) {

@@ -100,10 +100,25 @@ class TIcNodeList {
  private:
   friend class TIcXMLNode;  // counts renames and retypes of its nodes
 
-  void Append(TIcXMLNode* node);
+  // Inline: the reader appends every node it builds through here.
+  void Append(TIcXMLNode* node) {
+    if (node->FParent) [[unlikely]]
+      RefuseAppend(*node);
+    Adopt(node);
+    node->FOwnerDocument = FOwnerDocument;
+    node->FPreviousSibling = FLast;
+    // The link taken is empty: the last node has no sibling after it, an empty list no first.
+    (FLast ? FLast->FNextSibling : FFirst).reset(node);
+    FLast = node;
+  }
+  [[noreturn]] static void RefuseAppend(const TIcXMLNode& node);
   void InsertBefore(TIcXMLNode* node, TIcXMLNode* reference);
   void InsertAfter(TIcXMLNode* node, TIcXMLNode* reference);
-  void Adopt(TIcXMLNode* node);
+  void Adopt(TIcXMLNode* node) {
+    ++FChanges;
+    node->FParent = FOwnerNode;
+    node->FList = this;
+  }
 
   TIcXMLDocument* FOwnerDocument;
   TIcXMLNode* FOwnerNode;

@@ -71,6 +71,8 @@ const BuildCase kBuildCases[] = {
     {"text_after_the_root_ends_the_reading_of_what_follows", "<a/>\n x <?t d?>", false, "a"},
     {"end_tag_with_name_under_standard_xml", "<a><b/></a>", true, "a(b)"},
     {"mixed_content_in_order", "<p>one<b>two</b>three</p>", false, "p(\"one\",b(\"two\"),\"three\")"},
+    {"content_after_a_closed_child_goes_to_its_parent", "<a><b><c/>t</b>u<d>v</d>w</a>", false,
+     "a(b(c,\"t\"),\"u\",d(\"v\"),\"w\")"},
     {"keywords_in_any_case", "<?XML version='1.0'?><!doctype a><a/>", false, "!a,a"},
     // Editors save files with a UTF-8 byte-order mark; only the mark at the very start goes.
     {"utf8_byte_order_mark_before_the_declaration", "\xEF\xBB\xBF<?xml version=\"1.0\"?><a/>", true, "a"},
@@ -177,6 +179,15 @@ TEST(ParserErrorTest, TheDocumentKeepsWhatWasBuiltBeforeTheError) {
   EXPECT_THROW(ParseText(parser, "<a><b/><c>text", document), EIcXMLParserError);
   ASSERT_NE(document, nullptr);
   EXPECT_EQ(Dump(*document), "a(b,c)");
+}
+
+TEST(ParserErrorTest, AParserUsedAgainAfterAnErrorInsideAnElementBuildsFromTheRoot) {
+  TIcXMLParser parser;
+  std::unique_ptr<TIcXMLDocument> document;
+  EXPECT_THROW(ParseText(parser, "<a><b>text", document), EIcXMLParserError);
+  // The same document: the elements open at the error are released by the next parse's Clear.
+  ASSERT_TRUE(ParseText(parser, "<c>x<d/></c>", document));
+  EXPECT_EQ(Dump(*document), "c(\"x\",d)");
 }
 
 TEST(ParserErrorTest, AModelErrorClearsTheDocumentAndPassesOn) {
