@@ -4,16 +4,15 @@
 
 namespace tessaro::xml {
 
-void TXMLStack::Push(TIcXMLNode* node) { cells_.push_back(TXMLStackElement{node}); }
+namespace {
+const std::string kNoName;
+}  // namespace
 
 const std::string& TXMLStack::Pop() {
-  static const std::string kNoName;
   if (cells_.empty()) return kNoName;
   TIcXMLNode* node = cells_.back().Node;
   cells_.pop_back();
   return node != nullptr ? node->nodeName() : kNoName;
 }
-
-TIcXMLNode* TXMLStack::Top() const { return cells_.empty() ? nullptr : cells_.back().Node; }
 
 }  // namespace tessaro::xml

@@ -20,13 +20,13 @@ class TXMLStack {
  public:
   // Pushes a cell referring to node (which may be nullptr). The stack grows without recursion
   // however deep the nesting; limiting the depth is the parser's concern.
-  void Push(TIcXMLNode* node);
+  void Push(TIcXMLNode* node) { cells_.push_back(TXMLStackElement{node}); }
   // Removes the top cell and returns its node's name (the node's own, valid while the node
   // lives and keeps it); empty when the cell held no node or the stack is empty (then nothing
   // happens).
   const std::string& Pop();
   // The top cell's node; nullptr when the stack is empty or the cell holds no node.
-  TIcXMLNode* Top() const;
+  TIcXMLNode* Top() const { return cells_.empty() ? nullptr : cells_.back().Node; }
 
   bool Empty() const { return cells_.empty(); }
   std::size_t Count() const { return cells_.size(); }

@@ -220,6 +220,16 @@ void TIcXMLParser::Produce(int kind, std::string_view text) {
       if (open != nullptr && !IsBlankText(text))
         open->appendText(std::make_unique<TIcXMLText>(std::string(text), &document));
       break;
+    default:
+      ProduceOther(kind, text, document, open);
+      break;
+  }
+}
+
+// The rare kinds, apart so that the frequent ones run in a smaller frame.
+void TIcXMLParser::ProduceOther(int kind, std::string_view text, TIcXMLDocument& document,
+                                TIcXMLElement* open) {
+  switch (kind) {
     case kProduceCDataSection:
       if (open != nullptr) open->appendCData(std::make_unique<TIcXMLCData>(std::string(text), &document));
       break;

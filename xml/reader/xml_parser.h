@@ -167,6 +167,7 @@ class TIcXMLParser : public TLexAnalyzer, public TIcBoundParser {
   void SetTagAttribute(TIcXMLElement& element, std::string_view name, std::string_view value);
 
   TIcXMLDocument& Document() const;
+  void ProduceOther(int kind, std::string_view text, TIcXMLDocument& document, TIcXMLElement* open);
 
   bool FStandardXML = false;
   bool FValidateDocument = false;
