@@ -18,6 +18,10 @@ TIcCharacterData::TIcCharacterData(std::string name, TIcXMLDocument* ownerDocume
 TIcCharacterData::TIcCharacterData(TIcXMLDocument* ownerDocument, TNodeType nodeType, std::string&& value)
     : TIcXMLNode(ownerDocument, nodeType, std::move(value)) {}
 
+TIcCharacterData::TIcCharacterData(TScannedText, TIcXMLDocument* ownerDocument, TNodeType nodeType,
+                                   std::string_view value)
+    : TIcXMLNode(TScannedText{}, ownerDocument, nodeType, value) {}
+
 std::string TIcCharacterData::data() const { return nodeValue(); }
 
 std::int64_t TIcCharacterData::length() const { return static_cast<std::int64_t>(nodeValue().size()); }
@@ -59,6 +63,9 @@ void TIcCharacterData::replaceData(std::int64_t offset, std::int64_t count, cons
 
 TIcXMLText::TIcXMLText(std::string text, TIcXMLDocument* ownerDocument)
     : TIcCharacterData(ownerDocument, NodeType::Text, std::move(text)) {}
+
+TIcXMLText::TIcXMLText(TScannedText, std::string_view text, TIcXMLDocument* ownerDocument)
+    : TIcCharacterData(TScannedText{}, ownerDocument, NodeType::Text, text) {}
 
 TIcXMLText::TIcXMLText(TIcXMLDocument* ownerDocument, TNodeType nodeType)
     : TIcCharacterData(ownerDocument, nodeType, std::string()) {}

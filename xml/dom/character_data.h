@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "xml/dom/node.h"
 
@@ -35,6 +36,7 @@ class TIcCharacterData : public TIcXMLNode {
   TIcCharacterData(std::string name, TIcXMLDocument* ownerDocument, TNodeType nodeType);
   // No name, and value kept as it is.
   TIcCharacterData(TIcXMLDocument* ownerDocument, TNodeType nodeType, std::string&& value);
+  TIcCharacterData(TScannedText, TIcXMLDocument* ownerDocument, TNodeType nodeType, std::string_view value);
 };
 
 // Character data of an element. The text is stored as given; an element's appendText puts it
@@ -42,6 +44,8 @@ class TIcCharacterData : public TIcXMLNode {
 class TIcXMLText : public TIcCharacterData {
  public:
   TIcXMLText(std::string text, TIcXMLDocument* ownerDocument);
+  // A text the reader has read, stored as given.
+  TIcXMLText(TScannedText, std::string_view text, TIcXMLDocument* ownerDocument);
   // The text rule: references are expanded, white space is kept; an entity whose replacement
   // text holds markup adds that markup's nodes to the parent element (value_rules.h).
   void NormalizeValue() override;

@@ -26,6 +26,10 @@ TIcXMLNode::TIcXMLNode(std::string name, TIcXMLDocument* ownerDocument, TNodeTyp
 TIcXMLNode::TIcXMLNode(TIcXMLDocument* ownerDocument, TNodeType nodeType, std::string&& value)
     : FValue(std::move(value)), FNodeType(nodeType), FOwnerDocument(ownerDocument) {}
 
+TIcXMLNode::TIcXMLNode(TScannedText, TIcXMLDocument* ownerDocument, TNodeType nodeType,
+                       std::string_view value)
+    : FValue(value), FNodeType(nodeType), FOwnerDocument(ownerDocument) {}
+
 TIcXMLNode::TIcXMLNode(TScannedName, std::string_view name, TIcXMLDocument* ownerDocument, TNodeType nodeType)
     : FName(name), FNodeType(nodeType), FOwnerDocument(ownerDocument) {}
 

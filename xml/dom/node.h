@@ -53,6 +53,9 @@ class TIcXMLNode {
   // Tag of the constructors for names a reader's lexer has read as XML names already: the name
   // is taken as it is, without the check.
   struct TScannedName {};
+  // Tag of the constructors for character data a reader has read: the value is copied once from
+  // the view, as it is.
+  struct TScannedText {};
 
   // A node with that name, owner document and type; empty value, no parent, no siblings. The
   // name is not checked here: the classes whose names must be XML names check them themselves.
@@ -115,6 +118,7 @@ class TIcXMLNode {
  protected:
   // A node without name that keeps value as it is: character data, built by the many.
   TIcXMLNode(TIcXMLDocument* ownerDocument, TNodeType nodeType, std::string&& value);
+  TIcXMLNode(TScannedText, TIcXMLDocument* ownerDocument, TNodeType nodeType, std::string_view value);
   // A node whose name is copied once from the view, unchecked.
   TIcXMLNode(TScannedName, std::string_view name, TIcXMLDocument* ownerDocument, TNodeType nodeType);
 

@@ -218,7 +218,7 @@ void TIcXMLParser::Produce(int kind, std::string_view text) {
     case kProduceCharData:
       // White space between elements makes no node; text outside the root is dropped.
       if (open != nullptr && !IsBlankText(text))
-        open->appendText(std::make_unique<TIcXMLText>(std::string(text), &document));
+        open->appendText(std::make_unique<TIcXMLText>(TIcXMLText::TScannedText{}, text, &document));
       break;
     default:
       ProduceOther(kind, text, document, open);
