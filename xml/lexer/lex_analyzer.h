@@ -99,8 +99,8 @@ class TLexAnalyzer {
     const char c = FCurrent->NextChar(switched);
     // Inline: a byte of the primary input, the common case; the rest out of line.
     if (switched || c == '\0' || FCurrent != FPrimary) return TakeChar(c, switched);
-    ++FReadSinceSwitch;
-    Remember(c);
+    ++FReadCount;
+    if (c == '\n') ++FLine;
     return FCurChar = c;
   }
   // Up to count bytes; fewer when the input ends first.
@@ -244,9 +244,9 @@ class TLexAnalyzer {
   // ReadChar's bookkeeping for the byte c the current buffer gave (switched: its end hook asked
   // for the other buffer).
   char TakeChar(char c, bool switched);
-  // Counts c among the bytes a step back may un-read, and a line feed.
+  // Counts c among the bytes read (so a step back may un-read it), and a line feed.
   void Remember(char c) {
-    if (FRecentCount < kRecentSize) ++FRecentCount;
+    ++FReadCount;
     if (c == '\n') ++FLine;
   }
   [[noreturn]] void RaiseMismatch() const;
@@ -300,8 +300,7 @@ class TLexAnalyzer {
   void Advance(std::size_t count) {
     FCurrent->Skip(static_cast<int>(count));
     if (FCurrent != FPrimary && ReadingReplacementText()) FSecondaryRead += count;
-    FReadSinceSwitch += count;
-    FRecentCount = FRecentCount + count < kRecentSize ? FRecentCount + count : kRecentSize;
+    FReadCount += count;
   }
   void CountLines(const char* begin, std::size_t count);
   // The byte ReadChar gave last, in place in the current buffer.
@@ -343,14 +342,25 @@ class TLexAnalyzer {
   // was loaded, bytes read from the current buffer since the last switch, and whether the
   // reading switched from the secondary to the primary buffer.
   std::size_t FSecondaryRead = 0;
-  std::size_t FReadSinceSwitch = 0;
   bool FSwitchBehind = false;
 
   // How many of the last bytes read (up to kRecentSize) a step back un-counts the line feeds of;
   // the bytes themselves are still in the buffers. Bytes read under another analyzer, before a
   // RestoreState, are not among them.
   static constexpr std::size_t kRecentSize = 64;
-  std::size_t FRecentCount = 0;
+
+  // Reading counts its bytes once, in FReadCount; the counts above are kept as differences from
+  // it (modulo the word size), so a byte read costs one increment, not one per count.
+  std::size_t ReadSinceSwitch() const { return FReadCount - FSwitchBase; }
+  std::size_t RecentCount() const {
+    const std::size_t recent = FReadCount - FRecentBase;
+    return recent < kRecentSize ? recent : kRecentSize;
+  }
+  void ResetReadSinceSwitch() { FSwitchBase = FReadCount; }
+  void ResetRecentCount() { FRecentBase = FReadCount; }
+  std::size_t FReadCount = 0;
+  std::size_t FSwitchBase = 0;
+  std::size_t FRecentBase = 0;
 
   std::string FScratch;  // the text being scanned
 };
