@@ -214,6 +214,12 @@ class TLexAnalyzer {
     NextToken();
   }
   void MatchTextInDocument(std::string_view text);
+
+  // The document scanner's "=" and literal read in one step, as the two scans that would follow
+  // the current token, a name, give them (the same tokens, lines and table entries), when the
+  // name is followed directly by "=" and a quoted literal that lies whole in this half of the
+  // primary input. False, reading nothing, otherwise: the caller then scans as usual.
+  bool ScanEqualsAndLiteral();
   void MatchEitherInDocument(int code1, int code2);
 
   // The replacement text of the parameter entity name, or nullopt when it is not declared. The

@@ -1,7 +1,9 @@
 // The three token scanners of TLexAnalyzer and the sub-scanners they share.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "common/ascii_case.h"
@@ -143,6 +145,26 @@ void TLexAnalyzer::ScanDocumentToken() {
   // are skipped.
   const bool charDataMayStart = FTextMode && IsMarkupEnd(previous);
   const bool skipBlanks = !FTextMode;
+  if (skipBlanks && FCurrent == FPrimary) {
+    // Blanks and line feeds between the parts of a tag are taken as one run; one that meets the
+    // end of the half leaves the rest to the loop.
+    const char* const begin = FCurrent->Ahead();
+    const char* p = begin;
+    int lines = 0;
+    for (;; ++p) {
+      const TDocumentClass kind = kDocumentClasses[static_cast<unsigned char>(*p)];
+      if (kind == TDocumentClass::LineFeed) {
+        ++lines;
+      } else if (kind != TDocumentClass::Blank) {
+        break;
+      }
+    }
+    if (p != begin) {
+      Advance(static_cast<std::size_t>(p - begin));
+      FLine += lines;
+      FCurChar = p[-1];
+    }
+  }
   for (;;) {
     const char c = ReadChar();
     const TDocumentClass kind = kDocumentClasses[static_cast<unsigned char>(c)];
@@ -348,6 +370,27 @@ void TLexAnalyzer::ScanLiteral(char quote, bool inPlace) {
     FScratch += c;
   }
   SetScannedToken(FScratch, kTokLiteral);
+}
+
+bool TLexAnalyzer::ScanEqualsAndLiteral() {
+  RequireInput();
+  if (FCurrent != FPrimary || FPIBody) return false;
+  // A byte that is not zero is followed by at least the half's sentinel, so p[1] may be read.
+  const char* const p = FCurrent->Ahead();
+  if (p[0] != '=' || !IsQuote(p[1])) return false;
+  const char quote = p[1];
+  const char* const begin = p + 2;
+  const auto* const close = static_cast<const char*>(
+      std::memchr(begin, quote, static_cast<std::size_t>(std::max(begin, FCurrent->AheadEnd()) - begin)));
+  if (close == nullptr) return false;
+  const auto length = static_cast<std::size_t>(close - begin);
+  Advance(length + 3);
+  CountLines(begin, length);
+  FCurChar = quote;
+  // The "=" scan: the name becomes the previous token, then "=" does.
+  FPrevToken = FSymTab->SingleCharEntry('=');
+  SetScannedText(std::string_view(begin, length), kTokLiteral, MayTakeInPlace());
+  return true;
 }
 
 void TLexAnalyzer::ScanName(char first, int code, bool inPlace) {
