@@ -312,6 +312,9 @@ class TLexAnalyzer {
   // The byte ReadChar gave last, in place in the current buffer.
   const char* LastRead() const { return FCurrent->Ahead() - 1; }
 
+  // The document scanner after "<?" and its target, "<![CDATA[" or "<!--": the body. Out of line,
+  // so that the scanner's common case saves no registers for it.
+  [[gnu::noinline]] void ScanDocumentBody();
   // Sub-scanners; each gets the character already read where it has one.
   void ScanMarkupOpening();
   void ScanMarkupEnd(char first);
@@ -321,7 +324,12 @@ class TLexAnalyzer {
   // inPlace: a name the document scanner may hand out in place (MayTakeInPlace), as it does the
   // name of an end tag, which is compared and used once, never kept.
   void ScanName(char first, int code, bool inPlace = false);
+  // ScanName's copying form, for a name that runs to the end of a half or of the input; out of
+  // line, so that the common case saves no registers for it.
+  [[gnu::noinline]] void ScanNameAcross(char first, int code);
   void ScanCharData(char first);
+  // ScanCharData's copying form, given the run read after first; out of line as ScanNameAcross.
+  [[gnu::noinline]] void ScanCharDataAcross(char first, std::string_view run);
   void ScanCDataBody(char first);
   void ScanCommentBody(char first);
   void ScanPIBody(char first);

@@ -138,9 +138,7 @@ void TLexAnalyzer::ScanDocumentToken() {
   RequireInput();
   KeepPreviousToken();
   const int previous = FPrevToken.Code;
-  if (FPIBody) return ScanPIBody(ReadChar());
-  if (previous == kTokCDataStart) return ScanCDataBody(ReadChar());
-  if (previous == kTokCommentStart) return ScanCommentBody(ReadChar());
+  if (FPIBody || previous == kTokCDataStart || previous == kTokCommentStart) return ScanDocumentBody();
   // Character data begins only right after a markup end, in text mode; outside text mode blanks
   // are skipped.
   const bool charDataMayStart = FTextMode && IsMarkupEnd(previous);
@@ -192,6 +190,12 @@ void TLexAnalyzer::ScanDocumentToken() {
     }
     return SetSingleCharToken(c);
   }
+}
+
+void TLexAnalyzer::ScanDocumentBody() {
+  if (FPIBody) return ScanPIBody(ReadChar());
+  if (FPrevToken.Code == kTokCDataStart) return ScanCDataBody(ReadChar());
+  ScanCommentBody(ReadChar());
 }
 
 void TLexAnalyzer::ScanDTDToken() {
@@ -407,6 +411,10 @@ void TLexAnalyzer::ScanName(char first, int code, bool inPlace) {
       return SetScannedText(std::string_view(start, count + 1), code, inPlace);
     }
   }
+  ScanNameAcross(first, code);
+}
+
+void TLexAnalyzer::ScanNameAcross(char first, int code) {
   FScratch.assign(1, first);
   for (;;) {
     ReadRun(kNameStops, FScratch);
@@ -427,6 +435,10 @@ void TLexAnalyzer::ScanCharData(char first) {
     FCurChar = '<';
     return SetScannedText(std::string_view(start, run.size() + 1), kTokText, MayTakeInPlace());
   }
+  ScanCharDataAcross(first, run);
+}
+
+void TLexAnalyzer::ScanCharDataAcross(char first, std::string_view run) {
   FScratch.assign(1, first);
   FScratch.append(run.data(), run.size());
   for (;;) {
