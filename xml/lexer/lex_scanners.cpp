@@ -17,10 +17,15 @@ namespace tessaro::xml {
 
 namespace {
 
-// Markup ends after which, in text mode, character data may begin.
+// Markup ends after which, in text mode, character data may begin: one bit per keyword code.
+constexpr std::uint32_t kMarkupEndBits =
+    1u << (kTokTagClose - kTokCommentStart) | 1u << (kTokEmptyTagClose - kTokCommentStart) |
+    1u << (kTokCommentEnd - kTokCommentStart) | 1u << (kTokPIEnd - kTokCommentStart) |
+    1u << (kTokCDataEnd - kTokCommentStart);
+
 bool IsMarkupEnd(int code) {
-  return code == kTokTagClose || code == kTokEmptyTagClose || code == kTokCommentEnd || code == kTokPIEnd ||
-         code == kTokCDataEnd;
+  const auto offset = static_cast<unsigned>(code - kTokCommentStart);
+  return offset < 32 && ((kMarkupEndBits >> offset) & 1u) != 0;
 }
 
 // Blanks skipped between tokens; the line feed is counted by ReadChar.
