@@ -318,6 +318,10 @@ class TLexAnalyzer {
   // Sub-scanners; each gets the character already read where it has one.
   void ScanMarkupOpening();
   void ScanMarkupEnd(char first);
+  // What follows "<" when it does not open a start tag, and the markup ends other than ">": out
+  // of line, so that the common case is small enough to be inlined into the scanners.
+  [[gnu::noinline]] void ScanLongerMarkupOpening();
+  [[gnu::noinline]] void ScanLongerMarkupEnd(char first);
   void ScanKeyword();
   // inPlace: the document scanner's MayTakeInPlace.
   void ScanLiteral(char quote, bool inPlace = false);

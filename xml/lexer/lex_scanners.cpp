@@ -247,6 +247,10 @@ void TLexAnalyzer::ScanMarkupOpening() {
     FCurChar = peek;
     return SetKeywordToken(kTokStartTagOpen);
   }
+  ScanLongerMarkupOpening();
+}
+
+void TLexAnalyzer::ScanLongerMarkupOpening() {
   const char c = ReadChar();
   if (c == '!') {
     const char d = ReadChar();
@@ -299,6 +303,13 @@ void TLexAnalyzer::ScanMarkupOpening() {
 }
 
 void TLexAnalyzer::ScanMarkupEnd(char first) {
+  // ">", the commonest, costs no more than its test; the others are read out of line.
+  if (first != '>') return ScanLongerMarkupEnd(first);
+  if (FRootStarted) FTextMode = true;
+  SetKeywordToken(kTokTagClose);
+}
+
+void TLexAnalyzer::ScanLongerMarkupEnd(char first) {
   // The keyword code of the markup end, or the byte of a lone "?" or "]".
   int code = kTokTagClose;
   switch (first) {
