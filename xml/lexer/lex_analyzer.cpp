@@ -59,9 +59,9 @@ void TLexAnalyzer::Initialise() {
   FTextMode = false;
   FTextMayEndInput = false;
   FSecondaryRead = 0;
-  FReadSinceSwitch = 0;
+  ResetReadSinceSwitch();
   FSwitchBehind = false;
-  FRecentCount = 0;
+  ResetRecentCount();
 }
 
 void TLexAnalyzer::TearDown() {
@@ -89,9 +89,9 @@ void TLexAnalyzer::LoadStream(TXMLStream& stream) {
   }
   FCurrent = FPrimary;
   FSecondaryRead = 0;
-  FReadSinceSwitch = 0;
+  ResetReadSinceSwitch();
   FSwitchBehind = false;
-  FRecentCount = 0;
+  ResetRecentCount();
 }
 
 void TLexAnalyzer::SkipByteOrderMark() {
@@ -128,9 +128,9 @@ void TLexAnalyzer::RestoreState(const TAnalyzerState& state) {
   FSourceName = state.SourceName;
   // Bytes read under another analyzer are not stepped back over from here.
   FSecondaryRead = 0;
-  FReadSinceSwitch = 0;
+  ResetReadSinceSwitch();
   FSwitchBehind = false;
-  FRecentCount = 0;
+  ResetRecentCount();
 }
 
 bool TLexAnalyzer::ReadingReplacementText() const {
@@ -142,7 +142,7 @@ char TLexAnalyzer::TakeChar(const char c, const bool switched) {
     const bool toPrimary = FCurrent == &FSecondary->Buffer();
     FCurrent = toPrimary ? FPrimary : &FSecondary->Buffer();
     FSwitchBehind = toPrimary;
-    FReadSinceSwitch = 0;
+    ResetReadSinceSwitch();
   }
   if (c == '\0') {
     // Stay in front of the end, so that reading on meets it again instead of running past it.
@@ -150,7 +150,6 @@ char TLexAnalyzer::TakeChar(const char c, const bool switched) {
     return FCurChar = '\0';
   }
   if (ReadingReplacementText()) ++FSecondaryRead;
-  ++FReadSinceSwitch;
   Remember(c);
   return FCurChar = c;
 }
@@ -206,9 +205,14 @@ std::string TLexAnalyzer::ReadChars(int count) {
 void TLexAnalyzer::StepBack(int count) {
   if (FCurrent == nullptr) return;
   for (int i = 0; i < count; ++i) {
-    const bool counted = FRecentCount > 0;
-    if (counted) --FRecentCount;
-    if (FSwitchBehind && FReadSinceSwitch == 0 && FSecondaryRead > 0 && FSecondary != nullptr) {
+    // Each count loses the byte if it had it; one that is at zero stays there.
+    const std::size_t recent = RecentCount();
+    const std::size_t sinceSwitch = ReadSinceSwitch();
+    const bool counted = recent > 0;
+    --FReadCount;
+    FRecentBase = FReadCount - (counted ? recent - 1 : 0);
+    FSwitchBase = FReadCount - (sinceSwitch > 0 ? sinceSwitch - 1 : 0);
+    if (FSwitchBehind && sinceSwitch == 0 && FSecondaryRead > 0 && FSecondary != nullptr) {
       // Back over the end of the replacement text: the secondary buffer stands on its end
       // zero; two steps make its last byte the next one read, and reading on switches again.
       TInputBuffer& secondary = FSecondary->Buffer();
@@ -218,7 +222,6 @@ void TLexAnalyzer::StepBack(int count) {
       --FSecondaryRead;
     } else {
       FCurrent->StepBack();
-      if (FReadSinceSwitch > 0) --FReadSinceSwitch;
       if (ReadingReplacementText() && FSecondaryRead > 0) --FSecondaryRead;
     }
     if (counted && FCurrent->SteppedBackOver() == '\n') --FLine;
@@ -248,7 +251,7 @@ void TLexAnalyzer::AdvanceAfterMatch(bool checkSecondEnd) {
     const TSTEntry previous = FPrevToken;
     FCurrent = FPrimary;
     FSwitchBehind = false;
-    FReadSinceSwitch = 0;
+    ResetReadSinceSwitch();
     NextToken();
     FPrevToken = previous;
     if (checkSecondEnd && FToken.Code == kTokEndOfInput) Error(MessageText(TXMLMessage::UnexpectedEndOfFile));
@@ -324,7 +327,7 @@ void TLexAnalyzer::BeginReplacementText(std::string text) {
   FSecondary->Load(std::move(text));
   FCurrent = &FSecondary->Buffer();
   FSecondaryRead = 0;
-  FReadSinceSwitch = 0;
+  ResetReadSinceSwitch();
   FSwitchBehind = false;
 }
 

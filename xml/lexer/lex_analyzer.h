@@ -99,8 +99,8 @@ class TLexAnalyzer {
     const char c = FCurrent->NextChar(switched);
     // Inline: a byte of the primary input, the common case; the rest out of line.
     if (switched || c == '\0' || FCurrent != FPrimary) return TakeChar(c, switched);
-    ++FReadSinceSwitch;
-    Remember(c);
+    ++FReadCount;
+    if (c == '\n') ++FLine;
     return FCurChar = c;
   }
   // Up to count bytes; fewer when the input ends first.
@@ -214,6 +214,12 @@ class TLexAnalyzer {
     NextToken();
   }
   void MatchTextInDocument(std::string_view text);
+
+  // The document scanner's "=" and literal read in one step, as the two scans that would follow
+  // the current token, a name, give them (the same tokens, lines and table entries), when the
+  // name is followed directly by "=" and a quoted literal that lies whole in this half of the
+  // primary input. False, reading nothing, otherwise: the caller then scans as usual.
+  bool ScanEqualsAndLiteral();
   void MatchEitherInDocument(int code1, int code2);
 
   // The replacement text of the parameter entity name, or nullopt when it is not declared. The
@@ -244,9 +250,9 @@ class TLexAnalyzer {
   // ReadChar's bookkeeping for the byte c the current buffer gave (switched: its end hook asked
   // for the other buffer).
   char TakeChar(char c, bool switched);
-  // Counts c among the bytes a step back may un-read, and a line feed.
+  // Counts c among the bytes read (so a step back may un-read it), and a line feed.
   void Remember(char c) {
-    if (FRecentCount < kRecentSize) ++FRecentCount;
+    ++FReadCount;
     if (c == '\n') ++FLine;
   }
   [[noreturn]] void RaiseMismatch() const;
@@ -300,23 +306,34 @@ class TLexAnalyzer {
   void Advance(std::size_t count) {
     FCurrent->Skip(static_cast<int>(count));
     if (FCurrent != FPrimary && ReadingReplacementText()) FSecondaryRead += count;
-    FReadSinceSwitch += count;
-    FRecentCount = FRecentCount + count < kRecentSize ? FRecentCount + count : kRecentSize;
+    FReadCount += count;
   }
   void CountLines(const char* begin, std::size_t count);
   // The byte ReadChar gave last, in place in the current buffer.
   const char* LastRead() const { return FCurrent->Ahead() - 1; }
 
+  // The document scanner after "<?" and its target, "<![CDATA[" or "<!--": the body. Out of line,
+  // so that the scanner's common case saves no registers for it.
+  [[gnu::noinline]] void ScanDocumentBody();
   // Sub-scanners; each gets the character already read where it has one.
   void ScanMarkupOpening();
   void ScanMarkupEnd(char first);
+  // What follows "<" when it does not open a start tag, and the markup ends other than ">": out
+  // of line, so that the common case is small enough to be inlined into the scanners.
+  [[gnu::noinline]] void ScanLongerMarkupOpening();
+  [[gnu::noinline]] void ScanLongerMarkupEnd(char first);
   void ScanKeyword();
   // inPlace: the document scanner's MayTakeInPlace.
   void ScanLiteral(char quote, bool inPlace = false);
   // inPlace: a name the document scanner may hand out in place (MayTakeInPlace), as it does the
   // name of an end tag, which is compared and used once, never kept.
   void ScanName(char first, int code, bool inPlace = false);
+  // ScanName's copying form, for a name that runs to the end of a half or of the input; out of
+  // line, so that the common case saves no registers for it.
+  [[gnu::noinline]] void ScanNameAcross(char first, int code);
   void ScanCharData(char first);
+  // ScanCharData's copying form, given the run read after first; out of line as ScanNameAcross.
+  [[gnu::noinline]] void ScanCharDataAcross(char first, std::string_view run);
   void ScanCDataBody(char first);
   void ScanCommentBody(char first);
   void ScanPIBody(char first);
@@ -343,14 +360,25 @@ class TLexAnalyzer {
   // was loaded, bytes read from the current buffer since the last switch, and whether the
   // reading switched from the secondary to the primary buffer.
   std::size_t FSecondaryRead = 0;
-  std::size_t FReadSinceSwitch = 0;
   bool FSwitchBehind = false;
 
   // How many of the last bytes read (up to kRecentSize) a step back un-counts the line feeds of;
   // the bytes themselves are still in the buffers. Bytes read under another analyzer, before a
   // RestoreState, are not among them.
   static constexpr std::size_t kRecentSize = 64;
-  std::size_t FRecentCount = 0;
+
+  // Reading counts its bytes once, in FReadCount; the counts above are kept as differences from
+  // it (modulo the word size), so a byte read costs one increment, not one per count.
+  std::size_t ReadSinceSwitch() const { return FReadCount - FSwitchBase; }
+  std::size_t RecentCount() const {
+    const std::size_t recent = FReadCount - FRecentBase;
+    return recent < kRecentSize ? recent : kRecentSize;
+  }
+  void ResetReadSinceSwitch() { FSwitchBase = FReadCount; }
+  void ResetRecentCount() { FRecentBase = FReadCount; }
+  std::size_t FReadCount = 0;
+  std::size_t FSwitchBase = 0;
+  std::size_t FRecentBase = 0;
 
   std::string FScratch;  // the text being scanned
 };

@@ -1,7 +1,9 @@
 // The three token scanners of TLexAnalyzer and the sub-scanners they share.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "common/ascii_case.h"
@@ -15,10 +17,15 @@ namespace tessaro::xml {
 
 namespace {
 
-// Markup ends after which, in text mode, character data may begin.
+// Markup ends after which, in text mode, character data may begin: one bit per keyword code.
+constexpr std::uint32_t kMarkupEndBits =
+    1u << (kTokTagClose - kTokCommentStart) | 1u << (kTokEmptyTagClose - kTokCommentStart) |
+    1u << (kTokCommentEnd - kTokCommentStart) | 1u << (kTokPIEnd - kTokCommentStart) |
+    1u << (kTokCDataEnd - kTokCommentStart);
+
 bool IsMarkupEnd(int code) {
-  return code == kTokTagClose || code == kTokEmptyTagClose || code == kTokCommentEnd || code == kTokPIEnd ||
-         code == kTokCDataEnd;
+  const auto offset = static_cast<unsigned>(code - kTokCommentStart);
+  return offset < 32 && ((kMarkupEndBits >> offset) & 1u) != 0;
 }
 
 // Blanks skipped between tokens; the line feed is counted by ReadChar.
@@ -136,13 +143,31 @@ void TLexAnalyzer::ScanDocumentToken() {
   RequireInput();
   KeepPreviousToken();
   const int previous = FPrevToken.Code;
-  if (FPIBody) return ScanPIBody(ReadChar());
-  if (previous == kTokCDataStart) return ScanCDataBody(ReadChar());
-  if (previous == kTokCommentStart) return ScanCommentBody(ReadChar());
+  if (FPIBody || previous == kTokCDataStart || previous == kTokCommentStart) return ScanDocumentBody();
   // Character data begins only right after a markup end, in text mode; outside text mode blanks
   // are skipped.
   const bool charDataMayStart = FTextMode && IsMarkupEnd(previous);
   const bool skipBlanks = !FTextMode;
+  if (skipBlanks && FCurrent == FPrimary) {
+    // Blanks and line feeds between the parts of a tag are taken as one run; one that meets the
+    // end of the half leaves the rest to the loop.
+    const char* const begin = FCurrent->Ahead();
+    const char* p = begin;
+    int lines = 0;
+    for (;; ++p) {
+      const TDocumentClass kind = kDocumentClasses[static_cast<unsigned char>(*p)];
+      if (kind == TDocumentClass::LineFeed) {
+        ++lines;
+      } else if (kind != TDocumentClass::Blank) {
+        break;
+      }
+    }
+    if (p != begin) {
+      Advance(static_cast<std::size_t>(p - begin));
+      FLine += lines;
+      FCurChar = p[-1];
+    }
+  }
   for (;;) {
     const char c = ReadChar();
     const TDocumentClass kind = kDocumentClasses[static_cast<unsigned char>(c)];
@@ -170,6 +195,12 @@ void TLexAnalyzer::ScanDocumentToken() {
     }
     return SetSingleCharToken(c);
   }
+}
+
+void TLexAnalyzer::ScanDocumentBody() {
+  if (FPIBody) return ScanPIBody(ReadChar());
+  if (FPrevToken.Code == kTokCDataStart) return ScanCDataBody(ReadChar());
+  ScanCommentBody(ReadChar());
 }
 
 void TLexAnalyzer::ScanDTDToken() {
@@ -216,6 +247,10 @@ void TLexAnalyzer::ScanMarkupOpening() {
     FCurChar = peek;
     return SetKeywordToken(kTokStartTagOpen);
   }
+  ScanLongerMarkupOpening();
+}
+
+void TLexAnalyzer::ScanLongerMarkupOpening() {
   const char c = ReadChar();
   if (c == '!') {
     const char d = ReadChar();
@@ -268,6 +303,13 @@ void TLexAnalyzer::ScanMarkupOpening() {
 }
 
 void TLexAnalyzer::ScanMarkupEnd(char first) {
+  // ">", the commonest, costs no more than its test; the others are read out of line.
+  if (first != '>') return ScanLongerMarkupEnd(first);
+  if (FRootStarted) FTextMode = true;
+  SetKeywordToken(kTokTagClose);
+}
+
+void TLexAnalyzer::ScanLongerMarkupEnd(char first) {
   // The keyword code of the markup end, or the byte of a lone "?" or "]".
   int code = kTokTagClose;
   switch (first) {
@@ -350,6 +392,27 @@ void TLexAnalyzer::ScanLiteral(char quote, bool inPlace) {
   SetScannedToken(FScratch, kTokLiteral);
 }
 
+bool TLexAnalyzer::ScanEqualsAndLiteral() {
+  RequireInput();
+  if (FCurrent != FPrimary || FPIBody) return false;
+  // A byte that is not zero is followed by at least the half's sentinel, so p[1] may be read.
+  const char* const p = FCurrent->Ahead();
+  if (p[0] != '=' || !IsQuote(p[1])) return false;
+  const char quote = p[1];
+  const char* const begin = p + 2;
+  const auto* const close = static_cast<const char*>(
+      std::memchr(begin, quote, static_cast<std::size_t>(std::max(begin, FCurrent->AheadEnd()) - begin)));
+  if (close == nullptr) return false;
+  const auto length = static_cast<std::size_t>(close - begin);
+  Advance(length + 3);
+  CountLines(begin, length);
+  FCurChar = quote;
+  // The "=" scan: the name becomes the previous token, then "=" does.
+  FPrevToken = FSymTab->SingleCharEntry('=');
+  SetScannedText(std::string_view(begin, length), kTokLiteral, MayTakeInPlace());
+  return true;
+}
+
 void TLexAnalyzer::ScanName(char first, int code, bool inPlace) {
   if (FCurrent != nullptr) {
     const char* const start = LastRead();
@@ -364,6 +427,10 @@ void TLexAnalyzer::ScanName(char first, int code, bool inPlace) {
       return SetScannedText(std::string_view(start, count + 1), code, inPlace);
     }
   }
+  ScanNameAcross(first, code);
+}
+
+void TLexAnalyzer::ScanNameAcross(char first, int code) {
   FScratch.assign(1, first);
   for (;;) {
     ReadRun(kNameStops, FScratch);
@@ -384,6 +451,10 @@ void TLexAnalyzer::ScanCharData(char first) {
     FCurChar = '<';
     return SetScannedText(std::string_view(start, run.size() + 1), kTokText, MayTakeInPlace());
   }
+  ScanCharDataAcross(first, run);
+}
+
+void TLexAnalyzer::ScanCharDataAcross(char first, std::string_view run) {
   FScratch.assign(1, first);
   FScratch.append(run.data(), run.size());
   for (;;) {

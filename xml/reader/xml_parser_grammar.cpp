@@ -154,7 +154,17 @@ void TIcXMLParser::ParseStartTag(TOpenElements& open) {
   if (FOuterDepth + static_cast<int>(open.size()) >= kMaxElementNestingDepth)
     Error(FormatMessage(TXMLMessage::ElementNestingTooDeep, name));
   Produce(kProduceElementStart, name);
-  while (Token().Code == kTokName) ParsePseudoAttribute(Token().Text);
+  while (Token().Code == kTokName) {
+    // Most attributes are written name="value": the "=" and the literal are then read at once.
+    const std::string_view attribute = Token().Text;
+    if (!ScanEqualsAndLiteral()) {
+      ParsePseudoAttribute(attribute);
+      continue;
+    }
+    const std::string_view literal = Token().Text;
+    Match(kTokLiteral);
+    ProducePair(kProduceAttribute, attribute, literal);
+  }
   if (Token().Code == kTokEmptyTagClose) {
     Match(kTokEmptyTagClose);
     Produce(kProduceElementEnd, name);

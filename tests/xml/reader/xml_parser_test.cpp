@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "support/temp_folder.h"
@@ -311,6 +312,66 @@ const BuildCase kFarReadingCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Rows, ParserFarReadingTest, ::testing::ValuesIn(kFarReadingCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The blanks between the parts of a tag and an attribute's "=" and literal are read in runs
+// where they can be: every way of writing them, each put at every place across the end of the
+// buffer's first half, builds the same tree, or raises the same message at the same line. A
+// tree case then also checks the line count through the tag.
+struct TagFormCase {
+  const char* name;
+  std::string tag;  // an element inside the root, on the root's second line
+  bool builds;
+  std::string result;  // Dump of the element, or the message of the error
+  int line;            // of the error, or of a stray text written on the line after the root
+};
+
+class ParserTagFormTest : public ::testing::TestWithParam<std::tuple<TagFormCase, int>> {};
+
+TEST_P(ParserTagFormTest, ReadsTheSameAcrossTheHalfEnd) {
+  const TagFormCase& c = std::get<0>(GetParam());
+  const std::string pad(static_cast<std::size_t>(std::get<1>(GetParam())), 'p');
+  const std::string text = "<a x='" + pad + "'>\n" + c.tag + "</a>";
+  TIcXMLParser parser;
+  std::unique_ptr<TIcXMLDocument> document;
+  if (c.builds) {
+    ASSERT_TRUE(ParseText(parser, text, document));
+    EXPECT_EQ(Dump(*document), "a[x=" + pad + "](" + c.result + ")");
+    EXPECT_TRUE(test::RaisesParserError([&] { ParseText(parser, text + "\nx", document); },
+                                        "Unexpected end of file.", c.line));
+  } else {
+    EXPECT_TRUE(test::RaisesParserError([&] { ParseText(parser, text, document); }, c.result, c.line));
+  }
+}
+
+const TagFormCase kTagFormCases[] = {
+    {"attribute_written_closely", "<e k=\"v\"/>", true, "e[k=v]", 3},
+    {"attributes_in_either_quote", "<e k='v' l=\"w\"/>", true, "e[k=v,l=w]", 3},
+    {"empty_literal", "<e k=''/>", true, "e[k=]", 3},
+    {"blanks_around_the_equals", "<e k \t= \r'v'/>", true, "e[k=v]", 3},
+    {"line_feeds_around_the_equals", "<e\nk\n=\n'v'\n\n/>", true, "e[k=v]", 8},
+    {"line_feeds_in_the_literal", "<e k='1\n2\n'/>", true, "e[k=1 2 ]", 5},
+    {"run_of_blanks_between_attributes", "<e k='v'  \t\r\n  l='w'   >t</e>", true, "e[k=v,l=w](\"t\")", 4},
+    {"equals_without_a_literal", "<e k=/>", false, "Attribute value required or incorrect", 2},
+    {"equals_then_a_line_feed_and_no_literal", "<e k=\n\n>", false, "Attribute value required or incorrect",
+     4},
+    {"equals_then_an_unquoted_value", "<e k\n=v/>", false, "Attribute value required or incorrect", 3},
+    {"no_equals", "<e k\n'v'/>", false, "Illegal occurence of \"v\"", 3},
+    {"a_second_equals", "<e k='v'='w'/>", false, "Illegal occurence of \"=\"", 2},
+    {"literal_never_closed", "<e k='v\n/>", false, "Unexpected end of file.", 3},
+};
+
+std::string TagFormName(const ::testing::TestParamInfo<std::tuple<TagFormCase, int>>& info) {
+  return std::string(std::get<0>(info.param).name) + "_" + std::to_string(std::get<1>(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(Short, ParserTagFormTest,
+                         ::testing::Combine(::testing::ValuesIn(kTagFormCases), ::testing::Values(1)),
+                         TagFormName);
+INSTANTIATE_TEST_SUITE_P(HalfEnd, ParserTagFormTest,
+                         ::testing::Combine(::testing::ValuesIn(kTagFormCases),
+                                            ::testing::Range(TInputBuffer::kHalfSize - 40,
+                                                             TInputBuffer::kHalfSize - 6)),
+                         TagFormName);
 
 TEST(ParserSizeTest, ATagWithAHundredThousandAttributesIsReadInLinearTime) {
   // Looking each name up among the tag's earlier ones would take minutes here.
