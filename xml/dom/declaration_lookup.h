@@ -20,6 +20,10 @@ class TIcDeclarationLookup {
   // The first entity declaration of that name, general or parameter (they share one namespace),
   // ASCII letter case ignored; none when there is none.
   virtual TIcCustomEntityDecl* getEntityDecl(std::string_view name) const = 0;
+  // False only when getEntityDecl finds nothing for any of the predefined entities' names (amp,
+  // apos, quot, lt, gt, in any letter case): their references then need no lookup. This default
+  // always answers true.
+  virtual bool MayDeclarePredefinedEntity() const { return true; }
   // The declared type of the attribute attributeName of elements named elementName: the
   // attribute-list declaration for the element, then its definition of the attribute, both
   // found ASCII case-insensitively; nullopt when either is missing.

@@ -51,19 +51,36 @@ class TNameIndex {
   void Appended(TIcXMLNode* node);
 
  private:
-  // Per folded name, the first node of each spelling, in list order: the first of all answers
-  // Find, the first of a spelling FindExact.
-  using TFirstByName = std::unordered_map<std::string, std::vector<TIcXMLNode*>, TFoldedHash, TFoldedEqual>;
+  // The nodes of one folded name: the first of all answers Find, the first of a spelling
+  // FindExact.
+  struct TEntry {
+    std::uint64_t hash;
+    // The first eight bytes of the name with the ASCII letters folded, packed in a word, and the
+    // size: for names up to eight bytes the pair is the whole folded name.
+    std::uint64_t head;
+    std::size_t size;
+    TIcXMLNode* first;
+    // The first node of each other spelling, in list order.
+    std::vector<TIcXMLNode*> otherSpellings;
+  };
+  // The folded names of one type, in open addressing: lookups run for most references and
+  // attributes a document reads, and the names are short.
+  struct TTable {
+    TNodeType type;
+    std::vector<TEntry> entries;
+    // Entry number + 1 per slot, 0 for a free slot; a power of two, at most half full.
+    std::vector<std::uint32_t> slots;
+  };
 
-  TFirstByName* MapOf(TNodeType type) const;
-  const std::vector<TIcXMLNode*>* Spellings(std::string_view name, TNodeType type) const;
+  const TTable* TableOf(TNodeType type) const;
+  const TEntry* Lookup(std::string_view name, TNodeType type) const;
   void Add(TIcXMLNode* node) const;
   void Rebuild() const;
 
   const TIcNodeList& FList;
-  // The list's change count the maps describe.
+  // The list's change count the tables describe.
   mutable std::uint64_t FSeen;
-  mutable std::vector<std::pair<TNodeType, TFirstByName>> FMaps;
+  mutable std::vector<TTable> FTables;
 };
 
 }  // namespace tessaro::xml

@@ -4,6 +4,7 @@
 
 #include "xml/dom/document.h"
 #include "xml/dtd/dtd_parser.h"
+#include "xml/entities/reference.h"
 #include "xml/input/file_stream.h"
 #include "xml/parser_error.h"
 
@@ -52,7 +53,26 @@ bool TIcDocumentType::AddEntityDecl(std::unique_ptr<TIcCustomEntityDecl>& declar
 }
 
 TIcCustomEntityDecl* TIcDocumentType::getEntityDecl(std::string_view name) const {
-  return dynamic_cast<TIcCustomEntityDecl*>(FIndex.Find(name, NodeType::EntityDecl));
+  TIcXMLNode* found = FIndex.Find(name, NodeType::EntityDecl);
+  if (!found) return nullptr;
+  // Asked for nearly every reference a document reads: the two classes the reader makes are
+  // recognised without a cast through the hierarchy. Any node may be retyped, hence the last
+  // resort.
+  const std::type_info& type = typeid(*found);
+  if (type == typeid(TIcGEntityDecl)) return static_cast<TIcGEntityDecl*>(found);
+  if (type == typeid(TIcPEntityDecl)) return static_cast<TIcPEntityDecl*>(found);
+  return dynamic_cast<TIcCustomEntityDecl*>(found);
+}
+
+bool TIcDocumentType::MayDeclarePredefinedEntity() const {
+  if (FPredefinedSeen != FDeclarations.Changes()) {
+    FPredefinedDeclared = false;
+    for (const std::string_view name : PredefinedEntityNames()) {
+      if (FIndex.Find(name, NodeType::EntityDecl)) FPredefinedDeclared = true;
+    }
+    FPredefinedSeen = FDeclarations.Changes();
+  }
+  return FPredefinedDeclared;
 }
 
 TIcNotation* TIcDocumentType::AddNotation(std::unique_ptr<TIcNotation> notation) {

@@ -4,6 +4,7 @@
 // and system identifiers name the external subset. It answers the declaration lookups that
 // references and value rules make (TIcDeclarationLookup).
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +51,9 @@ class TIcDocumentType : public TIcExternalNode, public TIcDeclarationLookup {
   bool AddEntityDecl(std::unique_ptr<TIcCustomEntityDecl>& declaration);
   // The first entity declaration of that name, general or parameter, letter case ignored.
   TIcCustomEntityDecl* getEntityDecl(std::string_view name) const override;
+  // Kept with the declaration list's change count, so it costs a comparison while the list
+  // stands still.
+  bool MayDeclarePredefinedEntity() const override;
 
   // Appends; returns the notation.
   TIcNotation* AddNotation(std::unique_ptr<TIcNotation> notation);
@@ -96,7 +100,10 @@ class TIcDocumentType : public TIcExternalNode, public TIcDeclarationLookup {
   TIcNodeList FDeclarations;
   // The lookups by name: a DTD may hold many thousands of declarations.
   TNameIndex FIndex{FDeclarations,
-                    {NodeType::ElementDecl, NodeType::AttListDecl, NodeType::EntityDecl, NodeType::Notation}};
+                    {NodeType::EntityDecl, NodeType::ElementDecl, NodeType::AttListDecl, NodeType::Notation}};
+  // MayDeclarePredefinedEntity and the list's change count it was found at.
+  mutable bool FPredefinedDeclared = true;
+  mutable std::uint64_t FPredefinedSeen = FDeclarations.Changes() - 1;
 };
 
 }  // namespace tessaro::xml

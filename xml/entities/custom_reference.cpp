@@ -27,6 +27,12 @@ TReferenceKind ReferenceKindOf(std::string_view name, const TIcXMLDocument* docu
   return KindOfDeclared(name, DeclarationOfReference(name, document));
 }
 
+TReferenceKind KindOfPredefinedReference(std::string_view name, const TIcXMLDocument* document) {
+  const TIcDeclarationLookup* declarations = DeclarationsOf(document);
+  if (!declarations || !declarations->MayDeclarePredefinedEntity()) return TReferenceKind::Undeclared;
+  return KindOfDeclared(name, declarations->getEntityDecl(name));
+}
+
 TIcCustomReference::TIcCustomReference(std::string name, TIcXMLDocument* ownerDocument, TReferenceKind kind)
     : TIcXMLNode(std::move(name), ownerDocument, NodeType::Reference), FKind(kind) {}
 

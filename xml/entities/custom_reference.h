@@ -26,6 +26,9 @@ enum class TReferenceKind : char {
 // (ASCII letter case ignored) decides; Undeclared without document, document type or
 // declaration. The kind does not depend on whether the reference was written with "&" or "%".
 TReferenceKind ReferenceKindOf(std::string_view name, const TIcXMLDocument* document);
+// ReferenceKindOf for the name of a predefined entity (amp, apos, quot, lt, gt): the same answer,
+// without a lookup while the document declares none of those names.
+TReferenceKind KindOfPredefinedReference(std::string_view name, const TIcXMLDocument* document);
 
 class TIcCustomEntityDecl;
 

@@ -62,6 +62,12 @@ std::optional<std::string_view> PredefinedEntityText(std::string_view name) {
   return std::nullopt;
 }
 
+std::array<std::string_view, 5> PredefinedEntityNames() {
+  std::array<std::string_view, 5> names;
+  for (std::size_t at = 0; at < names.size(); ++at) names[at] = kPredefined[at].name;
+  return names;
+}
+
 bool TIcGEntityReference::Resolve() {
   if (const std::optional<std::string_view> text = PredefinedEntityText(nodeName())) {
     setNodeValue(std::string(*text));

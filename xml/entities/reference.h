@@ -3,6 +3,7 @@
 // references (%name;) and character references (&#65; &#x41;). Each classifies itself when it
 // is made (kind()) and computes its replacement text into its value on Resolve.
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,6 +69,8 @@ class TIcCharReference : public TIcCustomReference {
 // The text of the predefined entity name ("amp", "apos", "quot", "lt", "gt", letter case
 // counting), as TIcGEntityReference::Resolve gives it; none for any other name.
 std::optional<std::string_view> PredefinedEntityText(std::string_view name);
+// The names PredefinedEntityText knows.
+std::array<std::string_view, 5> PredefinedEntityNames();
 // The byte the character reference name ("#65", "#x41") stands for, as TIcCharReference::Resolve
 // gives it; none when that does not resolve it.
 std::optional<char> CharReferenceByte(std::string_view name);

@@ -156,7 +156,7 @@ bool AppendFixedReference(TIcXMLDocument* document, std::string_view name, TXMLM
   }
   const std::optional<std::string_view> text = PredefinedEntityText(name);
   if (!text) return false;
-  const TReferenceKind kind = ReferenceKindOf(name, document);
+  const TReferenceKind kind = KindOfPredefinedReference(name, document);
   if (kind == TReferenceKind::UnparsedEntity) Raise(document, unparsed, false);
   if (external && kind == TReferenceKind::ExternalParsedEntity) {
     Raise(document, *external, false);

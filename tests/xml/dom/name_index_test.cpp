@@ -4,6 +4,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "common/ascii_case.h"
 
 #include "xml/dom/node.h"
 #include "xml/dom/node_list.h"
@@ -59,6 +62,46 @@ TEST(NameIndexTest, FollowsEveryChangeOfTheList) {
   ExpectSameAsWalk(list, index, "appended behind its back");
   list.Clear();
   ExpectSameAsWalk(list, index, "cleared");
+}
+
+// Names of every length around the word size, bytes just outside 'A'..'Z' and 'a'..'z' and
+// 8-bit bytes that must not fold, enough of them that the tables grow: every spelling of each
+// is found as the walk finds it.
+TEST(NameIndexTest, FoldsOnlyAsciiLettersWhateverTheLength) {
+  const std::string stems[] = {"@", "[", "`", "{", "Z", "z", "\xC1", "\xE1", "\xDA", "\xFA"};
+  std::vector<std::string> names{""};
+  for (std::size_t length = 1; length <= 19; ++length) {
+    for (const std::string& stem : stems) {
+      std::string name(length, 'a');
+      name.replace(length - 1, 1, stem);
+      names.push_back(name);
+      names.push_back(name.substr(0, length / 2) + "Q" + name.substr(length / 2));
+    }
+  }
+  TIcXMLNode owner("owner", nullptr, NodeType::Element);
+  TIcNodeList list(nullptr, &owner);
+  TNameIndex index(list, {NodeType::EntityDecl});
+  std::vector<std::string> asked;
+  for (const std::string& name : names) {
+    std::string upper = name;
+    for (char& c : upper) c = AsciiUpper(c);
+    std::string shifted = name;  // 'A'..'Z' and 'a'..'z' are 0x20 apart; '@' and '`' are too
+    for (char& c : shifted) c = c == '@' ? '`' : c == '[' ? '{' : c;
+    for (const std::string& spelling : {name, upper, shifted}) {
+      index.Appended(
+          list.setNamedItem(std::make_unique<TIcXMLNode>(spelling, nullptr, NodeType::EntityDecl)));
+      asked.push_back(spelling);
+    }
+  }
+  for (const std::string& name : asked) {
+    ASSERT_EQ(index.Find(name, NodeType::EntityDecl), list.getNamedItem(name, NodeType::EntityDecl)) << name;
+    TIcXMLNode* exact = list.FirstOfType(NodeType::EntityDecl);
+    while (exact && exact->nodeName() != name) exact = exact->NextSameType();
+    ASSERT_EQ(index.FindExact(name, NodeType::EntityDecl), exact) << name;
+    std::string longer = name + "a";
+    ASSERT_EQ(index.Find(longer, NodeType::EntityDecl), list.getNamedItem(longer, NodeType::EntityDecl))
+        << longer;
+  }
 }
 
 }  // namespace

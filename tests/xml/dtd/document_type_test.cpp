@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "support/temp_folder.h"
+#include "xml/entities/value_rules.h"
+#include "xml/messages.h"
 #include "xml/dtd/dtd_fixture.h"
 
 namespace tessaro::xml {
@@ -62,6 +65,85 @@ TEST(DocumentTypeTest, LookupsAndTheirLetterCase) {
   EXPECT_EQ(dtd.doctype->DeclaredAttributeType("chapter", "m"), std::nullopt);
   EXPECT_EQ(dtd.doctype->DeclaredAttributeType("verse", "n"), std::nullopt);
   EXPECT_EQ(DeclarationsOf(&dtd.document), dtd.doctype);
+}
+
+// --- entity lookups while the declarations change ---
+
+// What the document's lookups and rules answer: the value of the entity declaration found for
+// each of a few spellings (in brackets, "-" for none), the base rule of "&lt;&series;" and the CDATA
+// attribute rule of "&lt;" ("!" and the message for an error).
+std::string Answers(TDTDDocument& dtd) {
+  std::string out;
+  for (const char* name : {"series", "SERIES", "lt", "Lt"}) {
+    const TIcCustomEntityDecl* found = dtd.doctype->getEntityDecl(name);
+    out += found ? "[" + found->nodeValue() + "]" : "-";
+    out += ' ';
+  }
+  const auto rule = [&](auto apply) {
+    try {
+      TExpansionBudget budget(&dtd.document);
+      return apply(budget);
+    } catch (const EIcXMLParserError& error) {
+      return "!" + error.Message();
+    }
+  };
+  out += rule([&](TExpansionBudget& budget) { return ApplyBaseRule(&dtd.document, "&lt;&series;", budget); });
+  out += ' ';
+  out += rule([&](TExpansionBudget& budget) {
+    return ApplyAttributeRule(&dtd.document, "&lt;", TAttrType::CDATA, budget);
+  });
+  return out;
+}
+
+TEST(DocumentTypeTest, EntityLookupsFollowEveryChangeAtOnce) {
+  TDTDDocument dtd;
+  const std::string unparsed = "!" + std::string(MessageText(TXMLMessage::TextUnparsedReference));
+  const std::string external = "!" + std::string(MessageText(TXMLMessage::AttributeExternalReference));
+  TIcGEntityDecl* front = nullptr;
+  TIcGEntityDecl* picture = nullptr;
+  struct TStep {
+    const char* change;
+    std::function<void()> apply;
+    std::string answers;
+  };
+  const TStep steps[] = {
+      {"nothing declared", [] {}, "- - - - <&series; <"},
+      {"declared", [&] { dtd.Read("<!ENTITY series 'Atlas'>"); }, "[Atlas] [Atlas] - - <Atlas <"},
+      {"redeclared in another case: the first binds", [&] { dtd.Read("<!ENTITY SERIES 'second'>"); },
+       "[Atlas] [Atlas] - - <Atlas <"},
+      {"inserted in front",
+       [&] {
+         auto declaration = std::make_unique<TIcGEntityDecl>("Series", &dtd.document);
+         declaration->setNodeValue("front");
+         front = dtd.doctype->declarations().insertBefore(std::move(declaration),
+                                                          dtd.doctype->declarations().firstNode());
+       },
+       "[front] [front] - - <front <"},
+      {"the front one renamed", [&] { front->SetNodeName("other"); }, "[Atlas] [Atlas] - - <Atlas <"},
+      {"the front one renamed back in a third case", [&] { front->SetNodeName("sERIES"); },
+       "[front] [front] - - <front <"},
+      {"the front one removed", [&] { dtd.doctype->declarations().RemoveChildNode(front); },
+       "[Atlas] [Atlas] - - <Atlas <"},
+      {"a predefined name declared unparsed",
+       [&] {
+         dtd.Read("<!NOTATION gif SYSTEM 'gif'><!ENTITY LT SYSTEM 'lt.gif' NDATA gif>");
+         picture = static_cast<TIcGEntityDecl*>(dtd.doctype->getEntityDecl("lt"));
+       },
+       "[Atlas] [Atlas] [] [] " + unparsed + " !" +
+           std::string(MessageText(TXMLMessage::AttributeUnparsedReference))},
+      {"that one made a parsed external entity", [&] { picture->SetUnparsed(false); },
+       "[Atlas] [Atlas] [] [] <Atlas " + external},
+      {"that one retyped", [&] { picture->setNodeType(NodeType::Comment); }, "[Atlas] [Atlas] - - <Atlas <"},
+      {"that one typed back", [&] { picture->setNodeType(NodeType::EntityDecl); },
+       "[Atlas] [Atlas] [] [] <Atlas " + external},
+      {"all removed", [&] { dtd.doctype->declarations().Clear(); }, "- - - - <&series; <"},
+      {"a predefined name declared internal", [&] { dtd.Read("<!ENTITY lt 'less'>"); },
+       "- - [less] [less] <&series; <"},
+  };
+  for (const TStep& step : steps) {
+    step.apply();
+    EXPECT_EQ(Answers(dtd), step.answers) << step.change;
+  }
 }
 
 // --- the external subset ---
