@@ -74,8 +74,10 @@ class TIcXMLNode {
   static void* operator new(std::size_t size, std::align_val_t alignment) {
     return ::operator new(size, alignment);
   }
-  static void operator delete(void* node, std::size_t size, std::align_val_t alignment) noexcept {
-    ::operator delete(node, size, alignment);
+  // The global sized forms are not declared by every compiler (clang without
+  // -fsized-deallocation), so the aligned release goes without its size.
+  static void operator delete(void* node, std::size_t, std::align_val_t alignment) noexcept {
+    ::operator delete(node, alignment);
   }
 
   // Writes the node as XML text at the indent (a count of spaces). A node without its own

@@ -207,7 +207,7 @@ void* AllocateShared(std::size_t index) {
 // Sizes past the pooled ones, a thread not yet registered or already ended.
 [[gnu::noinline]] void ReleaseOther(void* node, std::size_t size) noexcept {
   if (!node) return;
-  if (size > kLargestPooled) return ::operator delete(node, size);
+  if (size > kLargestPooled) return ::operator delete(node);
   const std::size_t index = (std::max<std::size_t>(size, 1) + kGranule - 1) / kGranule;
   if (tCache.state == TThreadState::Unregistered) Register();
   if (tCache.state == TThreadState::Ended) {
