@@ -66,8 +66,11 @@ TEST(NodePoolTest, MemoryReleasedByAnotherThreadIsReusedNotHoarded) {
     second.push_back(AllocateNode(kOddSize));
     reused += released.count(second.back()) ? 1 : 0;
   }
-  // Only the uncarved rest of this thread's newest block may come first.
-  EXPECT_GE(reused, kCount - 200);
+  // Only the uncarved rest of this thread's newest block may come first, and, where a thread's
+  // end runs after its join has returned (MinGW), the last batch the releasing thread keeps
+  // for itself (4,096 slots) may not have been handed over yet.
+  constexpr int kKeptByAThread = 4'096;
+  EXPECT_GE(reused, kCount - kKeptByAThread - 200);
   for (void* memory : second) ReleaseNode(memory, kOddSize);
 }
 
