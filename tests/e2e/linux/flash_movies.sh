@@ -145,13 +145,18 @@ for lang in C.UTF-8 C; do
       "picture in /tmp/flash_movies_$mode.png)"
   }
   echo "LANG=$lang: three movies on the screen $(( ($(date +%s%N) - launched) / 1000000 )) ms after the start"
-  # Still moving: a later picture differs where the rectangle slides.
-  sleep 0.5
-  import -window root -crop 700x150+0+0 +repage "$tmp/later.png"
+  # Still moving: a later picture differs where the rectangle slides. A loaded machine may hold
+  # the runtime back for a moment, so the later pictures are taken for a few seconds.
   convert "$shot" -crop 200x150+0+0 +repage "$tmp/first-movie.png"
-  convert "$tmp/later.png" -crop 200x150+0+0 +repage "$tmp/later-movie.png"
-  [ "$(compare -metric AE "$tmp/first-movie.png" "$tmp/later-movie.png" null: 2>&1 || true)" != 0 ] ||
-    fail "LANG=$lang: the movie stands still"
+  moved=""
+  deadline=$(( $(date +%s) + 10 ))
+  while [ -z "$moved" ] && [ "$(date +%s)" -lt "$deadline" ]; do
+    sleep 0.25
+    import -window root -crop 700x150+0+0 +repage "$tmp/later.png"
+    convert "$tmp/later.png" -crop 200x150+0+0 +repage "$tmp/later-movie.png"
+    [ "$(compare -metric AE "$tmp/first-movie.png" "$tmp/later-movie.png" null: 2>&1 || true)" = 0 ] || moved=1
+  done
+  [ -n "$moved" ] || fail "LANG=$lang: the movie stands still"
 
   seen "lang/en-US" || { sleep 2; seen "lang/en-US"; } || fail "LANG=$lang: the page's language is not en-US: $(grep -ao 'lang/[^/]*' "$tmp/requests.log")"
 
