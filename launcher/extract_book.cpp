@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "common/ascii_case.h"
 #include "common/paths.h"
@@ -34,6 +35,22 @@ class ResetOnExit {
  private:
   std::unique_ptr<T>& owner_;
 };
+
+// True when the files at a and b both open and hold the same bytes.
+bool SameBytes(platform::Files& files, const std::string& a, const std::string& b) {
+  const auto first = files.Open(a, platform::FileAccess::Read, platform::FileShare::ReadWrite,
+                                platform::FileDisposition::OpenExisting);
+  const auto second = files.Open(b, platform::FileAccess::Read, platform::FileShare::ReadWrite,
+                                 platform::FileDisposition::OpenExisting);
+  if (!first || !second || !first->IsRegular() || !second->IsRegular() || first->Size() != second->Size())
+    return false;
+  std::vector<char> x(64 * 1024), y(64 * 1024);
+  for (;;) {
+    const std::size_t n = first->Read(x.data(), x.size());
+    if (second->Read(y.data(), y.size()) != n || !std::equal(x.begin(), x.begin() + n, y.begin())) return false;
+    if (n == 0) return true;
+  }
+}
 
 }  // namespace
 
@@ -222,8 +239,16 @@ void TExtractBook::CopyData(platform::Folder& folder, const std::string& name, c
     length -= static_cast<std::int64_t>(chunk);
   }
   out.reset();  // closed before the rename, which Windows needs
-  if (!folder.Rename(part, name)) throw Failed(ExtractFailure::CannotWrite, "Cannot create file " + target);
-  removePart.done = true;
+  if (folder.Rename(part, name)) {
+    removePart.done = true;
+    return;
+  }
+  // Windows refuses to replace a file somebody has open, or one another launcher of this book is
+  // replacing at the same instant. When what stands there already is this entry, the book is whole
+  // as it is (the part goes).
+  const std::string partPath = JoinPath(files_.Style(), ExtractFileDir(files_.Style(), target), part);
+  if (files_.IsSymbolicLink(target) || !SameBytes(files_, partPath, target))
+    throw Failed(ExtractFailure::CannotWrite, "Cannot create file " + target);
 }
 
 std::string TExtractBook::MainFilePath() const {

@@ -216,6 +216,33 @@ TEST_F(ExtractFixture, AFileCutShortByAFullDiskIsRemoved) {
     EXPECT_EQ(entry.path().filename().string().rfind(".tessaro-part-", 0), std::string::npos) << entry.path();
 }
 
+// Another launcher of the book shows start.html, so it can't be replaced: what stands there is
+// kept when it is the entry's own bytes, and is otherwise an error that leaves it as it was.
+struct FileInUseCase {
+  const char* label;
+  std::string there;
+  Outcome outcome;
+};
+class FileInUseTest : public ExtractFixture, public ::testing::WithParamInterface<FileInUseCase> {};
+
+TEST_P(FileInUseTest, IsKeptOnlyWhenItHoldsTheEntry) {
+  tmp_.WriteFile("cache/Tessaro/SE/0123456789abcdef0123456789abcdef/start.html", GetParam().there);
+  files_.filesInUse = {BookPath("start.html")};
+  EXPECT_EQ(Unpack(TwoPages()), GetParam().outcome);
+  EXPECT_EQ(Read("start.html"), GetParam().there);
+  for (const auto& entry : fs::recursive_directory_iterator(BookPath("")))
+    EXPECT_EQ(entry.path().filename().string().rfind(".tessaro-part-", 0), std::string::npos) << entry.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contents, FileInUseTest,
+    ::testing::Values(FileInUseCase{"the same bytes", "<html>start</html>", Outcome::Unpacked},
+                      FileInUseCase{"one byte differs", "<html>start</htmL>", Outcome::Raised},
+                      FileInUseCase{"a prefix", "<html>start</html", Outcome::Raised},
+                      FileInUseCase{"longer", "<html>start</html>\n", Outcome::Raised},
+                      FileInUseCase{"empty", "", Outcome::Raised}),
+    [](const auto& info) { return Label(info.param.label); });
+
 TEST_F(ExtractFixture, ZeroEntriesGiveAnEmptyBookFolder) {
   PackageLayout layout;
   ASSERT_EQ(Unpack(layout), Outcome::Unpacked);

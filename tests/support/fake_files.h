@@ -20,6 +20,7 @@ class GuardedFiles final : public platform::Files {
   std::vector<std::string> violations;     // changes attempted outside the allowed root
   std::vector<std::string> deniedFolders;  // CreateFolder fails at and below these paths
   std::int64_t writeBudget = -1;           // bytes that may still be written; -1: unlimited
+  std::vector<std::string> filesInUse;     // a rename over these fails, as Windows refuses it
   bool failSetCurrentDirectory = false;
   int filesCreated = 0;
 
@@ -118,6 +119,8 @@ class GuardedFiles final : public platform::Files {
       return std::make_unique<BudgetedFile>(std::move(file), files_.writeBudget);
     }
     bool Rename(const std::string& from, const std::string& to) override {
+      for (const std::string& busy : files_.filesInUse)
+        if (Below(to) == busy) return false;
       return files_.Allowed(Below(from)) && files_.Allowed(Below(to)) && folder_->Rename(from, to);
     }
     bool IsPrivate() override { return folder_->IsPrivate(); }
