@@ -13,8 +13,10 @@ start_display
 [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
 tmp=$(mktemp -d)
 pids=()
+own_prefix=""
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  [ -z "$own_prefix" ] || WINEPREFIX=$own_prefix wineserver -k 2>/dev/null || true
   remove_tree "$tmp"
   stop_display
 }
@@ -25,6 +27,10 @@ title="The Lighthouse Almanac"
 # A prefix of its own: the registered player and the ended sessions must not reach other tests.
 export WINEPREFIX="$(cd "$(dirname "$launcher")/.." && pwd)/wineprefix-book-folder"
 export WINEDEBUG=-all
+# Its server and desktop must not outlive the run: they keep the display of the run that started
+# them, and the next run's windows then die of an X error when they close.
+own_prefix=$WINEPREFIX
+wineserver -k 2>/dev/null || true
 [ -d "$WINEPREFIX/drive_c/windows/system32" ] || "$wine_run" wineboot -i >/dev/null 2>&1 || true
 cp "$stand_in" "$WINEPREFIX/drive_c/stand_in_player.exe"
 "$wine_run" reg add 'HKCR\CLSID\{D27CDB6E-AE6D-11cf-96B8-444553540000}\InprocServer32' /ve \
