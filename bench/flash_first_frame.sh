@@ -10,7 +10,7 @@ runs=${1:-3}
 launcher=$root/build/linux/launcher/Launcher
 bookpack=$root/build/linux/tools/bookpack/bookpack
 [ -x "$launcher" ] && [ -x "$bookpack" ] || { echo "build Launcher and bookpack in the linux preset first" >&2; exit 1; }
-if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"; fi
+if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-noreset -screen 0 1280x1024x24" "$0" "$@"; fi
 tmp=$(mktemp -d)
 server=""
 trap '[ -n "$server" ] && kill "$server" 2>/dev/null; rm -rf "$tmp"' EXIT

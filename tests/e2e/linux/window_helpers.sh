@@ -66,10 +66,12 @@ remove_tree() {
 
 # Gives the test an X display of its own (the display it was given, when there is no Xvfb). Xvfb
 # chooses a free display number itself (-displayfd), so tests started together never race for one.
+# -noreset: by default the server starts over whenever its last client leaves, and a program that
+# connects just then (a launcher while a probe of the test ends) is refused and finds no display.
 start_display() {
   command -v Xvfb >/dev/null || return 0
   local numbers; numbers=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numbers" 2>/dev/null &
+  Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$numbers" 2>/dev/null &
   xvfb_pid=$!
   for _ in $(seq 1 100); do
     [ -s "$numbers" ] && break
