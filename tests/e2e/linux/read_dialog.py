@@ -6,7 +6,7 @@
 import sys, time
 import gi
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi
+from gi.repository import Atspi, GLib
 
 def texts(node, out, depth=0):
     if depth > 30: return
@@ -37,13 +37,17 @@ while time.time() < end:
             if app.get_process_id() != pid: continue
         except Exception:
             continue
-        for j in range(app.get_child_count()):
-            win = app.get_child_at_index(j)
-            if win is not None and win.get_name() == title:
-                out = []
-                texts(win, out)
-                if out:
-                    print("\n".join(out))
-                    sys.exit(0)
+        # A window can go between two calls (the progress dialog closes as the box opens): look again.
+        try:
+            for j in range(app.get_child_count()):
+                win = app.get_child_at_index(j)
+                if win is not None and win.get_name() == title:
+                    out = []
+                    texts(win, out)
+                    if out:
+                        print("\n".join(out))
+                        sys.exit(0)
+        except GLib.Error:
+            pass
     time.sleep(0.2)
 sys.exit(1)
