@@ -1,10 +1,8 @@
 #include "xml/dom/name_index.h"
 
-#include <bit>
-#include <cstring>
-
 #include "common/ascii_case.h"
 #include "xml/dom/node_list.h"
+#include "xml/input/byte_words.h"
 #include "xml/input/xml_strings.h"
 
 namespace tessaro::xml {
@@ -36,34 +34,6 @@ constexpr std::uint64_t FoldWord(std::uint64_t word) {
   const std::uint64_t pastZ = low + (0x80 - 'Z' - 1) * kEveryByte;
   const std::uint64_t capitals = fromA & ~pastZ & ~word & kHighBits;
   return word | (capitals >> 2);
-}
-
-// The size bytes at p (1 to 8), one byte to a byte of the word: for a given size, equal words
-// mean equal bytes.
-std::uint64_t LoadWord(const char* p, std::size_t size) {
-  if constexpr (std::endian::native == std::endian::little) {
-    if (size == 8) {
-      std::uint64_t word;
-      std::memcpy(&word, p, 8);
-      return word;
-    }
-    if (size >= 4) {
-      std::uint32_t low;
-      std::uint32_t high;
-      std::memcpy(&low, p, 4);
-      std::memcpy(&high, p + size - 4, 4);
-      return low | (std::uint64_t{high} << (8 * (size - 4)));
-    }
-    return std::uint64_t{static_cast<unsigned char>(p[0])} |
-           std::uint64_t{static_cast<unsigned char>(p[size / 2])} << 8 |
-           std::uint64_t{static_cast<unsigned char>(p[size - 1])} << 16;
-  } else {
-    std::uint64_t word = 0;
-    for (std::size_t at = 0; at < size; ++at) {
-      word |= std::uint64_t{static_cast<unsigned char>(p[at])} << (8 * at);
-    }
-    return word;
-  }
 }
 
 struct TFoldedKey {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "common/ascii_case.h"
+#include "xml/input/byte_words.h"
 
 namespace tessaro::xml {
 
@@ -47,24 +48,6 @@ constexpr TKeyword kKeywords[] = {
     {"|", '|'},
     {",", ','},
 };
-
-// Whether two texts of count bytes are equal, a word at a time: interned texts are short, so
-// this beats a call of memcmp.
-bool SameBytes(const char* a, const char* b, std::size_t count) {
-  const auto word = [](const char* p) {
-    std::uint64_t w;
-    std::memcpy(&w, p, 8);
-    return w;
-  };
-  if (count >= 8) {
-    for (; count > 8; a += 8, b += 8, count -= 8)
-      if (word(a) != word(b)) return false;
-    return word(a + count - 8) == word(b + count - 8);
-  }
-  for (std::size_t i = 0; i < count; ++i)
-    if (a[i] != b[i]) return false;
-  return true;
-}
 
 }  // namespace
 
@@ -140,39 +123,18 @@ TSTEntry TSymTab::InsertEntry(std::string_view text, int code) {
 }
 
 inline std::uint32_t TSymTab::InternHash(std::string_view text, int code) {
-  // Eight bytes at a time; the last word overlaps the one before it rather than being padded.
+  // Eight bytes at a time.
   constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
   std::uint64_t h = (static_cast<std::uint64_t>(text.size()) << 32) ^ static_cast<std::uint32_t>(code);
-  const char* p = text.data();
-  std::size_t left = text.size();
   const auto mix = [&h](std::uint64_t word) {
     h = (h ^ word) * kMultiplier;
     h ^= h >> 29;
   };
-  if (left >= 8) {
-    for (; left > 8; p += 8, left -= 8) {
-      std::uint64_t word;
-      std::memcpy(&word, p, 8);
-      mix(word);
-    }
-    std::uint64_t word;
-    std::memcpy(&word, p + left - 8, 8);
-    mix(word);
-  } else if (left >= 4) {
-    // Two overlapping four-byte words cover four to seven bytes without a loop.
-    std::uint32_t head;
-    std::uint32_t tail;
-    std::memcpy(&head, p, 4);
-    std::memcpy(&tail, p + left - 4, 4);
-    mix((static_cast<std::uint64_t>(head) << 32) | tail);
-  } else if (left > 0) {
-    const auto byte = [p](std::size_t i) {
-      return static_cast<std::uint64_t>(static_cast<unsigned char>(p[i]));
-    };
-    mix((byte(0) << 16) | (byte(left / 2) << 8) | byte(left - 1));
-  } else {
-    mix(0);
-  }
+  const char* p = text.data();
+  std::size_t left = text.size();
+  for (; left > 8; p += 8, left -= 8) mix(LoadWord(p, 8));
+  // A longer text ends with the eight bytes that end it, overlapping the word before.
+  mix(text.size() >= 8 ? LoadWord(p + left - 8, 8) : left > 0 ? LoadWord(p, left) : 0);
   const auto folded = static_cast<std::uint32_t>(h >> 32);
   return folded != 0 ? folded : 1;  // never 0, the mark of an empty slot
 }
