@@ -5,7 +5,8 @@
 # message box (its text and its information icon read through the accessibility bus), the line on
 # standard error without a display, a reader that hands the book on and the sweep a day later, a
 # second package with the same id, and nothing left in the XDG folders but the book cache and what
-# Mesa or fontconfig keep.
+# the desktop's libraries keep for every program (Mesa, fontconfig, GStreamer's registry, the sound
+# server's client).
 #   launcher_book_folder.sh LAUNCHER BOOKPACK SAMPLE_BOOK_DIR
 set -euo pipefail
 launcher=$1 bookpack=$2 sample=$3
@@ -66,7 +67,9 @@ done
 left=$(cd "$tmp" && find cache data config home tmp -mindepth 1 \
   -not -path 'cache/Tessaro' -not -path 'cache/Tessaro/*' \
   -not -path 'cache/mesa_shader_cache*' -not -path 'cache/fontconfig*' \
-  -not -path 'cache/mesa' -not -path 'cache/mesa/*' | sort)
+  -not -path 'cache/mesa' -not -path 'cache/mesa/*' \
+  -not -path 'cache/gstreamer-1.0' -not -path 'cache/gstreamer-1.0/*' \
+  -not -path 'config/pulse' -not -path 'config/pulse/*' -not -path 'tmp/pulse-*' | sort)
 [ -z "$left" ] || fail "left outside the book cache: $left"
 
 # 4. A damaged book: an entry says it is longer than the file. The box names the book file and
